@@ -1,0 +1,426 @@
+#pragma once
+
+#include "machine/codes.h"
+#include "machine/random_source.h"
+#include "machine/rate_tbl.h"
+#include "machine/table_weights.h"
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <ctime>
+
+// The machine: its state, its 63 lottery tables and the rules of a normal and a bonus game.
+// Every chance decision takes its numbers from the one generator `random`, in a fixed order, so
+// a seed and the same calls always give the same games. The generator type is a parameter so
+// that tests can script the numbers; the program uses `Slot`.
+template <class Random>
+class BasicSlot
+{
+public:
+    // Seeds the generator from the calendar time in whole seconds.
+    BasicSlot() : BasicSlot(Random(static_cast<std::uint32_t>(std::time(nullptr)))) { }
+    explicit BasicSlot(Random generator) : random(generator) { FillTables(); }
+
+    // Stores the setting (1 to 6) and resets the machine.
+    void SetSetting(std::int32_t value)
+    {
+        setting = value;
+        Reset();
+    }
+    std::int32_t GetSetting() const { return setting; }
+
+    // Starts a run. Leaves outcome, bonusGame, bonusEvent, tawaraCount, jacInCount and panAward
+    // as they are: a run that ended on a replay gives the next run a free first game.
+    void Reset()
+    {
+        gamesSinceBonus = 0;
+        normalGames = 0;
+        medals = 0;
+        bonusCountdown = DrawCountdown(setting, mode);
+        specialControl = kControlNone;
+        mode = 0;
+        chainStock = 0;
+        rtGames = 0;
+        bonusKind = kBonusNone;
+        bonusEnded = 0;
+    }
+
+    // Plays one game, normal or bonus.
+    void Play()
+    {
+        if (bonusEnded == 1) {
+            bonusGame = 0;
+            gamesSinceBonus = 0;
+            bonusKind = kBonusNone;
+            panAward = 0;
+            bonusEnded = 0;
+            bonusEvent = kEventNone;
+        }
+        if (bonusKind == kBonusNone) {
+            ++gamesSinceBonus;
+            ++normalGames;
+            PlayNormalGame();
+            return;
+        }
+        if (bonusGame > 0) {
+            ++bonusGame;
+        } else {
+            bonusGame = 1;
+            if (specialControl == kControlMatsu || rtGames > 0) {
+                mode = kMode3;
+            } else if (chainStock > 0) {
+                --chainStock;
+            } else {
+                mode = DrawNextMode(setting, mode);
+            }
+            specialControl = kControlNone;
+            rtGames = 0;
+        }
+        PlayBonusGame();
+    }
+
+    void PlayNormalGame()
+    {
+        --bonusCountdown;
+        if (rtGames > 0)
+            --rtGames;
+        if (outcome != kOutcomeReplay)
+            medals -= 3;
+        outcome = kOutcomeNone;
+
+        std::int32_t flag = kFlagNone;
+        if (specialControl == kControlNone)
+            flag = DrawBonusFlag(setting);
+        const std::int32_t role = DrawSmallRole(setting);
+
+        if (role == kRoleReplay && rtGames == 0) {
+            const int index = DrawRtLength();
+            if (index < static_cast<int>(table_weights::kRtGames.size()))
+                rtGames = table_weights::kRtGames[static_cast<std::size_t>(index)];
+        }
+
+        if (specialControl == kControlNone && bonusCountdown >= 32) {
+            if (flag == kFlagBig) {
+                if (DrawBigControl() == 0) {
+                    bonusCountdown = 1;
+                    specialControl = kControlBig;
+                }
+            } else if (flag == kFlagReg) {
+                if (DrawRegControl() == 0) {
+                    bonusCountdown = 3;
+                    specialControl = kControlReg;
+                }
+            } else if (role == kRoleCherry) {
+                if (DrawCherryControl() == 0) {
+                    bonusCountdown = 1 + random.NextRandom() % 4;
+                    specialControl = kControlCherry;
+                }
+            } else if (role == kRoleMatsu) {
+                if (DrawMatsuControl() == 0) {
+                    bonusCountdown = 1 + random.NextRandom() % 4;
+                    specialControl = kControlMatsu;
+                }
+            } else if (role == kRoleHazure) {
+                if (DrawHazureControl() == 0) {
+                    bonusCountdown = 32;
+                    specialControl = kControlHazure;
+                }
+            }
+        }
+
+        if (bonusCountdown != 0) {
+            outcome = role;
+        } else {
+            if (chainStock > 0)
+                bonusKind = kBonusBig;
+            else if (specialControl == kControlBig)
+                bonusKind = kBonusBig;
+            else if (specialControl == kControlReg)
+                bonusKind = kBonusReg;
+            else
+                bonusKind = DrawBonusKind(setting, mode) + 1;
+            outcome = bonusKind + 5;
+        }
+
+        medals += NormalPayout(outcome);
+    }
+
+    void PlayBonusGame()
+    {
+        outcome = kOutcomeNone;
+        bonusEvent = kEventNone;
+        if (bonusKind == kBonusBig) {
+            if (bonusGame <= 27) {
+                medals -= 3;
+                switch (DrawBigRole()) {
+                case 1:
+                    medals += 15;
+                    outcome = kOutcomeTawara;
+                    break;
+                case 2:
+                    medals += 15;
+                    if (DrawSevenKind() == 0) {
+                        chainStock += 1;
+                        outcome = kOutcomeSevenSingle;
+                        bonusEvent = kEventSevenSingle;
+                    } else {
+                        chainStock += 2;
+                        outcome = kOutcomeSevenDouble;
+                        bonusEvent = kEventSevenDouble;
+                    }
+                    break;
+                case 3:
+                    medals += 15;
+                    outcome = kOutcomeJacIn;
+                    ++jacInCount;
+                    break;
+                case 4:
+                    chainStock += 3;
+                    outcome = kOutcomeHazure;
+                    bonusEvent = kEventBigHazure;
+                    break;
+                default:
+                    break;
+                }
+            } else if (bonusGame == 28 || bonusGame == 37 || bonusGame == 46) {
+                medals -= 3;
+                tawaraCount = 0;
+                medals += 15;
+                outcome = kOutcomeJacIn;
+            } else {
+                medals -= 1;
+                PlayJacGame();
+            }
+            if ((bonusGame == 36 || bonusGame == 45 || bonusGame == 54) && tawaraCount == 8) {
+                chainStock += 1;
+                bonusEvent = kEventEightTawara;
+            }
+            if (bonusGame == 27) {
+                if (jacInCount == 0) {
+                    panAward = 3;
+                    bonusGame = 54;
+                } else if (jacInCount == 1) {
+                    panAward = 2;
+                    bonusGame = 45;
+                } else if (jacInCount == 2) {
+                    panAward = 1;
+                    bonusGame = 36;
+                }
+                jacInCount = 0;
+            }
+            if (bonusGame == 54) {
+                if (panAward != 0) {
+                    bonusEvent = panAward + 5;
+                    chainStock += panAward;
+                }
+                EndBonus();
+            }
+        } else if (bonusKind == kBonusReg) {
+            if (bonusGame <= 8) {
+                medals -= 1;
+                if (bonusGame == 1)
+                    tawaraCount = 0;
+                PlayJacGame();
+            }
+            if (bonusGame == 8 && tawaraCount == 8) {
+                chainStock += 1;
+                bonusEvent = kEventEightTawara;
+            }
+            if (bonusGame == 8)
+                EndBonus();
+        }
+    }
+
+    // The draws: one number from the generator, reduced, looked up in one table.
+    std::int32_t DrawSmallRole(std::int32_t s)
+    {
+        const int index = smallRoleTable[Index(s)].Pick(random.NextRandom() & 0xffff);
+        return index < 5 ? index + 1 : kRoleNone;
+    }
+    std::int32_t DrawBonusFlag(std::int32_t s)
+    {
+        return bonusFlagTable[Index(s)].Pick(random.NextRandom() & 0xffff) + 1;
+    }
+    std::int32_t DrawBigControl() { return bigControlTable.Pick(random.NextRandom() & 0xfff); }
+    std::int32_t DrawRegControl() { return regControlTable.Pick(random.NextRandom() & 0xfff); }
+    std::int32_t DrawCherryControl()
+    {
+        return cherryControlTable.Pick(random.NextRandom() & 0xfff);
+    }
+    std::int32_t DrawMatsuControl() { return matsuControlTable.Pick(random.NextRandom() & 0xfff); }
+    std::int32_t DrawHazureControl()
+    {
+        return hazureControlTable.Pick(random.NextRandom() & 0xfff);
+    }
+    std::int32_t DrawBonusKind(std::int32_t s, std::int32_t m)
+    {
+        return bonusKindTable[ModeIndex(m) * 6 + Index(s)].Pick(random.NextRandom() & 0x7f);
+    }
+    std::int32_t DrawNextMode(std::int32_t s, std::int32_t m)
+    {
+        return nextModeTable[ModeIndex(m) * 6 + Index(s)].Pick(random.NextRandom() & 0x7f);
+    }
+    std::int32_t DrawCountdown(std::int32_t s, std::int32_t m)
+    {
+        std::size_t table = 4;
+        if (m == 0)
+            table = s <= 3 ? 0 : 1;
+        else if (m == 1)
+            table = s <= 3 ? 2 : 3;
+        const int zone = countdownTable[table].Pick(random.NextRandom() & 0xfff);
+        // Every countdown table fills its whole range, so the zone is always a real one.
+        const std::size_t z = static_cast<std::size_t>(zone);
+        assert(z < table_weights::kZoneBase.size());
+        if (z == 0)
+            return table_weights::kZoneBase[0];
+        return table_weights::kZoneBase[z] + random.NextRandom() % table_weights::kZoneSize[z];
+    }
+    std::int32_t DrawBigRole()
+    {
+        const int index = bigRoleTable.Pick(random.NextRandom() & 0xffff);
+        return index < 4 ? index + 1 : 0;
+    }
+    std::int32_t DrawSevenKind() { return sevenKindTable.Pick(random.NextRandom() & 0xffff); }
+    std::int32_t DrawJacRole() { return jacRoleTable.Pick(random.NextRandom() & 0xffff); }
+    std::int32_t DrawJacTawara() { return jacTawaraTable.Pick(random.NextRandom() & 1); }
+    std::int32_t DrawRtLength() { return rtLengthTable.Pick(random.NextRandom() % 640); }
+
+    std::int32_t NextRandom() { return random.NextRandom(); }
+
+    // State, in the machine's declared order.
+    std::int32_t setting = 1;
+    std::int32_t chainStock = 0;
+    std::int32_t tawaraCount = 0;
+    std::int32_t jacInCount = 0;
+    std::int32_t panAward = 0;
+    std::int32_t bonusEnded = 0;
+
+    std::array<Rate_TBL<int>, 6> smallRoleTable;
+    std::array<Rate_TBL<int>, 6> bonusFlagTable;
+    Rate_TBL<int> bigControlTable;
+    Rate_TBL<int> regControlTable;
+    Rate_TBL<int> cherryControlTable;
+    Rate_TBL<int> matsuControlTable;
+    Rate_TBL<int> hazureControlTable;
+    std::array<Rate_TBL<int>, 18> bonusKindTable;
+    std::array<Rate_TBL<int>, 18> nextModeTable;
+    std::array<Rate_TBL<int>, 5> countdownTable;
+    Rate_TBL<int> bigRoleTable;
+    Rate_TBL<int> sevenKindTable;
+    Rate_TBL<int> jacRoleTable;
+    Rate_TBL<int> jacTawaraTable;
+    Rate_TBL<int> rtLengthTable;
+
+    std::int32_t gamesSinceBonus = 0;
+    std::int32_t bonusGame = 0;
+    std::int32_t normalGames = 0;
+    std::int32_t medals = 0;
+    std::int32_t bonusCountdown = 0;
+    std::int32_t specialControl = 0;
+    std::int32_t mode = 0;
+    std::int32_t outcome = 0;
+    std::int32_t bonusKind = 0;
+    std::int32_t bonusEvent = 0;
+    std::int32_t rtGames = 0;
+
+    Random random;
+
+private:
+    // The machine is defined for settings 1..6 and modes 0..2 only; callers guarantee it.
+    static std::size_t Index(std::int32_t s)
+    {
+        assert(IsValidSetting(s));
+        return static_cast<std::size_t>(s - 1);
+    }
+    static std::size_t ModeIndex(std::int32_t m)
+    {
+        assert(m >= 0 && m < kModeCount);
+        return static_cast<std::size_t>(m);
+    }
+
+    static std::int32_t NormalPayout(std::int32_t code)
+    {
+        switch (code) {
+        case kOutcomeCherry:
+            return 4;
+        case kOutcomeTawara:
+            return 10;
+        case kOutcomeMatsu:
+            return 5;
+        case kOutcomeBigWon:
+        case kOutcomeRegWon:
+            return 15;
+        default:
+            return 0;
+        }
+    }
+
+    void PlayJacGame()
+    {
+        const std::int32_t role = DrawJacRole();
+        if (role == 0) {
+            medals += 15;
+            if (DrawJacTawara() == 0) {
+                outcome = kOutcomeTawara;
+                ++tawaraCount;
+            } else {
+                outcome = kOutcomeJac;
+            }
+        } else if (role == 1) {
+            chainStock += 1;
+            outcome = kOutcomeJacHazure;
+            bonusEvent = kEventJacHazure;
+        }
+    }
+
+    void EndBonus()
+    {
+        if (chainStock != 0) {
+            chainStock = chainStock < 4 ? chainStock : 4;
+            bonusCountdown = 1;
+        }
+        if (chainStock == 0)
+            bonusCountdown = DrawCountdown(setting, mode);
+        bonusEnded = 1;
+    }
+
+    template <class Array>
+    static Rate_TBL<int> Table(const Array& weights)
+    {
+        return Rate_TBL<int>(weights.begin(), weights.end());
+    }
+
+    // Fills the tables in their declared order.
+    void FillTables()
+    {
+        namespace w = table_weights;
+        for (std::size_t s = 0; s < 6; ++s)
+            smallRoleTable[s] = Table(w::kSmallRole[s]);
+        for (std::size_t s = 0; s < 6; ++s)
+            bonusFlagTable[s] = Table(w::kBonusFlag[s]);
+        bigControlTable = { w::kBigControl };
+        regControlTable = { w::kRegControl };
+        cherryControlTable = { w::kCherryControl };
+        matsuControlTable = { w::kMatsuControl };
+        hazureControlTable = { w::kHazureControl };
+        for (std::size_t m = 0; m < 3; ++m)
+            for (std::size_t s = 0; s < 6; ++s)
+                bonusKindTable[m * 6 + s] = Table(w::kBonusKind[m][s]);
+        for (std::size_t m = 0; m < 3; ++m)
+            for (std::size_t s = 0; s < 6; ++s)
+                nextModeTable[m * 6 + s] = Table(w::kNextMode[m][s]);
+        countdownTable[0] = Table(w::kCountdownMode0Low);
+        countdownTable[1] = Table(w::kCountdownMode0High);
+        countdownTable[2] = Table(w::kCountdownMode1Low);
+        countdownTable[3] = Table(w::kCountdownMode1High);
+        countdownTable[4] = Table(w::kCountdownMode2);
+        bigRoleTable = Table(w::kBigRole);
+        sevenKindTable = Table(w::kSevenKind);
+        jacRoleTable = Table(w::kJacRole);
+        jacTawaraTable = Table(w::kJacTawara);
+        rtLengthTable = Table(w::kRtLength);
+    }
+};
+
+using Slot = BasicSlot<RandomSource>;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the six charts show, as plain data. Colours are 0xRRGGBB.
+
+struct ChartPoint
+{
+    std::int32_t x;
+    std::int32_t y;
+
+    bool operator==(const ChartPoint&) const = default;
+};
+
+// A points-only marker series of the slump graph. Every point of a series has the series'
+// colour.
+struct MarkerFeed
+{
+    std::string name; // "BIG", "REG", "Cherry", "Matu", "Tawara", "Hazure"
+    std::uint32_t colour;
+    std::vector<ChartPoint> points;
+};
+
+struct BarFeed
+{
+    std::int32_t x; // running number of the bonus win, from 1
+    std::int32_t y; // normal games it took (PlayNumHist)
+    std::uint32_t colour;
+
+    bool operator==(const BarFeed&) const = default;
+};
+
+struct PieSliceFeed
+{
+    std::string label;
+    std::uint32_t colour;
+    std::int32_t value;
+
+    bool operator==(const PieSliceFeed&) const = default;
+};
+
+enum MarkerIndex : std::size_t {
+    kMarkerBig,
+    kMarkerReg,
+    kMarkerCherry,
+    kMarkerMatu,
+    kMarkerTawara,
+    kMarkerHazure,
+    kMarkerCount
+};
+
+enum PieIndex : std::size_t { kPieRen, kPieKoyaku, kPieModeStay, kPieRtCancel, kPieCount };
+
+struct ChartFeeds
+{
+    // Bottom axis of the slump graph: 1 to gameCount.
+    std::int32_t bottomAxisMin = 1;
+    std::int32_t bottomAxisMax = 0;
+
+    // One point per normal game, in history order: x TotalPlayHist; y ModeHist + 1 (right
+    // axis, 1..3) or MedalHist. x is non-decreasing for a run, arbitrary from a file.
+    std::vector<ChartPoint> modeLine;
+    std::vector<ChartPoint> balanceLine;
+
+    std::array<MarkerFeed, kMarkerCount> markers;
+    std::vector<BarFeed> bars;
+    std::array<std::vector<PieSliceFeed>, kPieCount> pies;
+};

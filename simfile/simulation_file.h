@@ -1,0 +1,49 @@
+#pragma once
+
+#include "simulation/game_history.h"
+#include "simulation/simulation_run.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The simulation file ("*.hbx"): little-endian signed 32-bit values, no other header.
+//
+// | offset     | size | field                                                  |
+// |------------|------|--------------------------------------------------------|
+// | 0          | 4    | setting                                                |
+// | 4          | 4    | normal-game count                                      |
+// | 8 + 40*k   | 40   | record k: PlayNum, Medal, TotalPlay, Mode, Bonus, Yaku, |
+// |            |      | Control, BonusPlay, Note, RT (4 bytes each)            |
+//
+// The record count follows from the length; 1 to 39 trailing bytes are ignored.
+
+struct FileResult
+{
+    bool ok = false;
+    std::string message; // why it failed, for the user; empty when ok
+};
+
+// Writes the file completely to a temporary file in the same folder and renames it over
+// `path`, so an existing file is replaced only by a complete new one. Any error (cannot
+// create, short write, failed flush or close, failed rename) is a failure.
+FileResult WriteSimulationFile(
+    const std::string& path, const RunHeader& header, const GameHistory& history);
+
+// The file's bytes as WriteSimulationFile writes them.
+std::string EncodeSimulationFile(const RunHeader& header, const GameHistory& history);
+
+struct ReadFileResult
+{
+    FileResult status;
+    bool headerComplete = false; // false for a file shorter than 8 bytes
+    RunHeader header;
+    GameHistory history;
+};
+
+// Reads any file: never trusts its length beyond what memory allows, never crashes.
+ReadFileResult ReadSimulationFile(const std::string& path);
+
+// Decodes the bytes of a file; every byte sequence is accepted.
+ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes);

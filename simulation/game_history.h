@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The per-game record of one run: ten parallel lists of signed 32-bit values, entry k of each
+// describing game k (normal and bonus games alike), 40 bytes a game. The list order is also the
+// order of the values in a record of the simulation file.
+class GameHistory
+{
+public:
+    static constexpr std::size_t kListCount = 10;
+    static constexpr std::size_t kBytesPerGame = kListCount * sizeof(std::int32_t);
+
+    // One game's ten values, in list order.
+    struct Entry
+    {
+        std::int32_t playNum;
+        std::int32_t medal;
+        std::int32_t totalPlay;
+        std::int32_t mode;
+        std::int32_t bonus;
+        std::int32_t yaku;
+        std::int32_t control;
+        std::int32_t bonusPlay;
+        std::int32_t note;
+        std::int32_t rt;
+    };
+
+    std::size_t size() const { return PlayNumHist.size(); }
+    bool empty() const { return PlayNumHist.empty(); }
+
+    void clear();
+    void reserve(std::size_t games);
+    // Gives back capacity beyond the entries held.
+    void shrink_to_fit();
+
+    void push_back(const Entry& e)
+    {
+        PlayNumHist.push_back(e.playNum);
+        MedalHist.push_back(e.medal);
+        TotalPlayHist.push_back(e.totalPlay);
+        ModeHist.push_back(e.mode);
+        BonusHist.push_back(e.bonus);
+        YakuHist.push_back(e.yaku);
+        ControlHist.push_back(e.control);
+        BonusPlayHist.push_back(e.bonusPlay);
+        NoteHist.push_back(e.note);
+        RTHist.push_back(e.rt);
+    }
+
+    Entry at(std::size_t k) const
+    {
+        return { PlayNumHist[k], MedalHist[k], TotalPlayHist[k], ModeHist[k], BonusHist[k],
+            YakuHist[k], ControlHist[k], BonusPlayHist[k], NoteHist[k], RTHist[k] };
+    }
+
+    // The list of index 0..9, in list order.
+    std::vector<std::int32_t>& List(std::size_t index);
+    const std::vector<std::int32_t>& List(std::size_t index) const;
+
+    bool operator==(const GameHistory&) const = default;
+
+    std::vector<std::int32_t> PlayNumHist;
+    std::vector<std::int32_t> MedalHist;
+    std::vector<std::int32_t> TotalPlayHist;
+    std::vector<std::int32_t> ModeHist;
+    std::vector<std::int32_t> BonusHist;
+    std::vector<std::int32_t> YakuHist;
+    std::vector<std::int32_t> ControlHist;
+    std::vector<std::int32_t> BonusPlayHist;
+    std::vector<std::int32_t> NoteHist;
+    std::vector<std::int32_t> RTHist;
+};
