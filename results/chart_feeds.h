@@ -23,6 +23,8 @@ struct MarkerFeed
     std::string name; // "BIG", "REG", "Cherry", "Matu", "Tawara", "Hazure"
     std::uint32_t colour;
     std::vector<ChartPoint> points;
+
+    bool operator==(const MarkerFeed&) const = default;
 };
 
 struct BarFeed
@@ -69,4 +71,16 @@ struct ChartFeeds
     std::array<MarkerFeed, kMarkerCount> markers;
     std::vector<BarFeed> bars;
     std::array<std::vector<PieSliceFeed>, kPieCount> pies;
+
+    bool operator==(const ChartFeeds&) const = default;
 };
+
+class GameHistory;
+struct ResultStats;
+
+// Feeds every chart from a history and its statistics. The bottom axis runs from 1 to
+// gameCount, or 1 to 1 when gameCount is below 1 (an empty history or one from a file).
+// Markers by YakuHist at every entry (純ハズレ only where BonusHist is 0, so 俵 of bonus games
+// are shown and 純ハズレ of bonus games are not); one bar per bonus win (BIG #FF0000, REG
+// #000000); the pies' slices in their legend order.
+ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats);

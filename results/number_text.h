@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The number texts of every results display.
+
+// Plain decimal, a leading "-" when negative, no digit grouping: -12800 gives "-12800".
+std::string IntegerText(std::int64_t value);
+
+// The value rounded to 15 significant digits, trailing zeros and a trailing point dropped,
+// "0" before the point below 1. Exponent form ("1.25E-5", "2E15") when the rounded value is
+// non-zero and below 0.0001 in magnitude or at least 1E15. Zero gives "0"; infinities and NaN
+// give "INF", "-INF" and "NAN".
+std::string GeneralNumberText(double value);
+
+// The general number text of count / total, or "0" when total is 0.
+std::string ShareText(std::int64_t count, std::int64_t total);
+
+// "1/" and the general number text of gameCount / count, or "0" when count is 0.
+std::string RateText(std::int64_t count, std::int64_t gameCount);
