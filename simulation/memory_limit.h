@@ -1,18 +1,16 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 // An upper estimate of the history entries (normal plus bonus games) that a run of `games`
-// normal games at `setting` records; for a hidden setting the largest over all settings.
+// normal games records at `setting`; for a hidden setting (nullopt), the largest of the six.
 std::uint64_t EstimatedHistoryEntries(std::int32_t games, std::optional<std::int32_t> setting);
 
-// Bytes that this process can still allocate without the system killing it: the system's
-// available memory.
+// Bytes a run and its display may still take: the system's available memory less a reserve
+// kept for the rest of the system.
 std::uint64_t AvailableMemoryBytes();
 
-// Whether a run of `games` normal games fits: its history (40 bytes an entry, entry count
-// below 2^31) within `availableBytes`.
-bool HistoryFitsInMemory(
-    std::int32_t games, std::optional<std::int32_t> setting, std::uint64_t availableBytes);
+// The largest "Play数" whose history (40 bytes an entry, fewer than 2^31 entries) and results
+// display fit in `availableBytes`.
+std::int32_t MaxGamesInMemory(std::optional<std::int32_t> setting, std::uint64_t availableBytes);

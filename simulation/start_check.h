@@ -50,3 +50,7 @@ std::variant<SettingChoice, StartRejection> ParseSetting(std::string_view text);
 // least 1), the setting, then whether one run's history fits in memory.
 std::variant<StartRequest, StartRejection> CheckStartInputs(
     std::string_view playNumText, std::string_view settingText, std::string_view simNumText);
+
+// The refusal text of a "Play数" whose history would not fit in memory; `maxGames` is the
+// largest that would.
+std::string TooLargeMessage(std::int32_t maxGames);

@@ -1,0 +1,42 @@
+#include "simulation/batch.h"
+
+#include <utility>
+
+std::string BatchFileName(
+    const std::string& base, std::int32_t setting, std::int32_t games, std::int32_t run)
+{
+    const std::string insertion
+        = std::to_string(setting) + "_" + std::to_string(games) + "_" + std::to_string(run);
+    const std::size_t separator = base.find_last_of("/\\");
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t dot = base.find('.', nameStart);
+    std::string name = base;
+    name.insert(dot == std::string::npos ? name.size() : dot, insertion);
+    return name;
+}
+
+int BatchProgress(std::int32_t i, std::int32_t n)
+{
+    if (n <= 0)
+        return 0;
+    return static_cast<int>(static_cast<std::int64_t>(i) * 100 / n);
+}
+
+BatchResult RunBatchSimulation(Slot& slot, const StartRequest& request, const std::string& base,
+    GameHistory& history, RunHeader& header, const BatchCallbacks& callbacks)
+{
+    // Each run is built beside the current history and then swapped in, so a run that fails
+    // to allocate leaves the last complete one in place.
+    GameHistory next;
+    for (std::int32_t i = 1; i <= request.runs; ++i) {
+        RunSimulation(slot, request.games, request.setting, next, callbacks.messagePoint);
+        std::swap(history, next);
+        header = { slot.GetSetting(), slot.normalGames };
+        const std::string path = BatchFileName(base, header.setting, header.normalGames, i);
+        if (!callbacks.writeFile || !callbacks.writeFile(path, header, history))
+            return BatchResult::WriteFailed;
+        if (callbacks.fileWritten)
+            callbacks.fileWritten(i, path, BatchProgress(i, request.runs));
+    }
+    return BatchResult::Completed;
+}

@@ -1,0 +1,78 @@
+#include "simulation/integer_conversion.h"
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// One or more hexadecimal digits and nothing else, whose value fits in 32 bits; the result is
+// that bit pattern.
+std::optional<std::int32_t> ConvertHex(std::string_view digits)
+{
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<std::uint64_t>(d);
+        if (value > 0xffffffffu)
+            return std::nullopt;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+} // namespace
+
+std::optional<std::int32_t> ConvertInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::string_view rest = text.substr(i);
+
+    // A hexadecimal number ignores the sign written before its prefix.
+    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X'))
+        return ConvertHex(rest.substr(1));
+    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+        return ConvertHex(rest.substr(2));
+
+    if (rest.empty())
+        return std::nullopt;
+    // Accumulate the magnitude; 2147483648 is allowed only with a minus sign.
+    std::uint64_t magnitude = 0;
+    for (char c : rest) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+        if (magnitude > 2147483648u)
+            return std::nullopt;
+    }
+    if (negative)
+        return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+    if (magnitude > 2147483647u)
+        return std::nullopt;
+    return static_cast<std::int32_t>(magnitude);
+}
+
+std::string ConversionErrorText(std::string_view text)
+{
+    std::string message = "'";
+    message += text;
+    message += "' は整数ではありません";
+    return message;
+}
