@@ -4,6 +4,7 @@
 #include "simulation/simulation_run.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -47,3 +48,6 @@ ReadFileResult ReadSimulationFile(const std::string& path);
 
 // Decodes the bytes of a file; every byte sequence is accepted.
 ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes);
+
+// Writes the file's bytes to an open stream and flushes it; false on any write error.
+bool WriteSimulationStream(std::FILE* file, const RunHeader& header, const GameHistory& history);
