@@ -1,0 +1,184 @@
+#include "simulation/simulation_run.h"
+
+#include "simulation/memory_limit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The history invariants that every run must keep, whatever the seed and setting.
+void ExpectRunInvariants(const GameHistory& h, std::int32_t games, bool firstGameFree)
+{
+    ASSERT_FALSE(h.empty());
+    for (std::size_t i = 0; i < GameHistory::kListCount; ++i)
+        ASSERT_EQ(h.List(i).size(), h.size());
+    std::int32_t normal = 0;
+    for (std::size_t k = 0; k < h.size(); ++k) {
+        SCOPED_TRACE(k);
+        const GameHistory::Entry e = h.at(k);
+        const bool isNormal = e.bonusPlay == 0;
+        const std::int32_t previousMedals = k == 0 ? 0 : h.MedalHist[k - 1];
+        const std::int32_t previousTotal = k == 0 ? 0 : h.TotalPlayHist[k - 1];
+        ASSERT_GE(e.mode, 0);
+        ASSERT_LE(e.mode, 2);
+        ASSERT_GE(e.control, 0);
+        ASSERT_LE(e.control, 5);
+        ASSERT_GE(e.note, 0);
+        ASSERT_LE(e.note, 8);
+        if (isNormal) {
+            ++normal;
+            ASSERT_EQ(e.totalPlay, previousTotal + 1);
+            ASSERT_LE(e.yaku, 7);
+            ASSERT_EQ(e.note, 0);
+            if (k > 0 && h.BonusPlayHist[k - 1] > 0) {
+                ASSERT_EQ(e.playNum, 1); // first normal game after a bonus
+            }
+            // The bet (none after a replay) and the payout of the outcome.
+            const bool free = k == 0 ? firstGameFree : h.YakuHist[k - 1] == 4;
+            const std::int32_t pay[8] = { 0, 4, 10, 5, 0, 0, 15, 15 };
+            ASSERT_EQ(e.medal - previousMedals, (free ? 0 : -3) + pay[e.yaku]);
+            ASSERT_EQ(e.bonus != 0, e.yaku == 6 || e.yaku == 7);
+            if (e.bonus != 0) {
+                ASSERT_EQ(e.yaku, e.bonus + 5);
+            }
+        } else {
+            ASSERT_EQ(e.totalPlay, previousTotal);
+            ASSERT_GE(e.bonusPlay, 1);
+            ASSERT_LE(e.bonusPlay, e.bonus == 1 ? 54 : 8);
+            ASSERT_TRUE(e.bonus == 1 || e.bonus == 2);
+            ASSERT_NE(e.yaku, 0); // every bonus game has a result
+            ASSERT_EQ(e.control, 0);
+            ASSERT_EQ(e.rt, 0);
+            ASSERT_EQ(e.bonus, h.BonusHist[k - 1]); // a bonus follows its winning game
+        }
+    }
+    EXPECT_EQ(normal, games);
+    EXPECT_EQ(h.TotalPlayHist.back(), games);
+    EXPECT_EQ(h.BonusPlayHist.back(), 0);
+}
+
+} // namespace
+
+TEST(SimulationRun, EverySettingKeepsTheHistoryInvariants)
+{
+    for (std::int32_t setting = 1; setting <= 6; ++setting) {
+        for (std::uint32_t seed : { 1u, 2u, 3u }) {
+            SCOPED_TRACE(testing::Message() << "setting " << setting << " seed " << seed);
+            Slot slot { RandomSource(seed) };
+            GameHistory history;
+            RunSimulation(slot, 30000, { false, setting }, history);
+            ExpectRunInvariants(history, 30000, false);
+            EXPECT_EQ(slot.GetSetting(), setting);
+            EXPECT_EQ(slot.normalGames, 30000);
+            EXPECT_LE(history.size(), EstimatedHistoryEntries(30000, setting));
+            EXPECT_GT(history.size(), 30000u); // bonuses were played
+        }
+    }
+}
+
+TEST(SimulationRun, OneGameRunHasOneEntry)
+{
+    // Over many seeds some one-game runs win a bonus on that game; none plays it.
+    bool sawBonus = false;
+    for (std::uint32_t seed = 0; seed < 3000; ++seed) {
+        Slot slot { RandomSource(seed) };
+        GameHistory history;
+        RunSimulation(slot, 1, { false, 6 }, history);
+        ASSERT_EQ(history.size(), 1u);
+        EXPECT_EQ(history.TotalPlayHist[0], 1);
+        EXPECT_EQ(history.BonusPlayHist[0], 0);
+        sawBonus = sawBonus || history.BonusHist[0] != 0;
+    }
+    EXPECT_TRUE(sawBonus);
+}
+
+TEST(SimulationRun, DrawOrderHiddenSettingThenSetSettingThenMessagePointThenReset)
+{
+    Slot slot { RandomSource(99) };
+    RandomSource mirror(99);
+    const std::int32_t expectedSetting = mirror.NextRandom() % 6 + 1;
+    int messagePoints = 0;
+    std::uint64_t stateAtMessagePoint = 0;
+    GameHistory history;
+    RunSimulation(slot, 10, { true, 0 }, history, [&] {
+        ++messagePoints;
+        stateAtMessagePoint = slot.random.state;
+    });
+    EXPECT_EQ(messagePoints, 1);
+    EXPECT_EQ(slot.GetSetting(), expectedSetting);
+
+    // At the message point, SetSetting's countdown has been drawn and Reset's has not.
+    Slot replay { RandomSource(99) };
+    replay.NextRandom();
+    replay.SetSetting(expectedSetting);
+    EXPECT_EQ(stateAtMessagePoint, replay.random.state);
+    replay.Reset();
+    GameHistory games;
+    PlayGames(replay, 10, games);
+    EXPECT_EQ(games, history);
+}
+
+TEST(SimulationRun, ConsecutiveRunsContinueOneGenerator)
+{
+    // Two runs on one machine equal the same calls made by hand on a machine with the seed.
+    Slot slot { RandomSource(4242) };
+    GameHistory first;
+    GameHistory second;
+    RunSimulation(slot, 5000, { true, 0 }, first);
+    RunSimulation(slot, 5000, { true, 0 }, second);
+
+    Slot hand { RandomSource(4242) };
+    GameHistory expected;
+    for (GameHistory* run : { &first, &second }) {
+        hand.SetSetting(hand.NextRandom() % 6 + 1);
+        hand.Reset();
+        expected.clear();
+        PlayGames(hand, 5000, expected);
+        EXPECT_EQ(expected, *run);
+    }
+    EXPECT_NE(first, second);
+}
+
+TEST(SimulationRun, RunAfterAReplayStartsWithAFreeGame)
+{
+    // Find a seed whose short run ends on a replay; the next run's first game takes no bet.
+    for (std::uint32_t seed = 0; seed < 500; ++seed) {
+        Slot slot { RandomSource(seed) };
+        GameHistory history;
+        RunSimulation(slot, 20, { false, 1 }, history);
+        if (history.YakuHist.back() != 4)
+            continue;
+        GameHistory next;
+        RunSimulation(slot, 2000, { false, 1 }, next);
+        ExpectRunInvariants(next, 2000, true);
+        return;
+    }
+    FAIL() << "no run ended on a replay";
+}
+
+// One 64-bit fingerprint of the histories of fixed seeds through the whole core. A change of
+// behaviour changes it; update the constant in the same commit, a refactor leaves it alone.
+TEST(SimulationRun, Signature)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&](std::int32_t value) {
+        hash ^= static_cast<std::uint32_t>(value);
+        hash *= 1099511628211ull;
+    };
+    for (std::uint32_t seed : { 0u, 1u, 12345u, 4294967295u }) {
+        Slot slot { RandomSource(seed) };
+        for (const char* setting : { "1", "2", "3", "4", "5", "6", "?" }) {
+            GameHistory history;
+            const SettingChoice choice = setting[0] == '?'
+                ? SettingChoice { true, 0 }
+                : SettingChoice { false, setting[0] - '0' };
+            RunSimulation(slot, 20000, choice, history);
+            mix(slot.GetSetting());
+            for (std::size_t i = 0; i < GameHistory::kListCount; ++i)
+                for (std::int32_t value : history.List(i))
+                    mix(value);
+        }
+    }
+    constexpr std::uint64_t kSignature = 5920030219622678136ull;
+    EXPECT_EQ(hash, kSignature) << "new signature: " << hash;
+}

@@ -1,0 +1,91 @@
+#include "simulation/start_check.h"
+
+#include "simulation/integer_conversion.h"
+#include "simulation/memory_limit.h"
+
+#include <gtest/gtest.h>
+
+TEST(StartCheck, ChecksInOrderWithTheirMessages)
+{
+    using Kind = StartRejection::Kind;
+    struct Case
+    {
+        const char* games;
+        const char* setting;
+        const char* runs;
+        std::optional<Kind> rejection; // nullopt: accepted
+        std::string message;
+    };
+    const Case cases[] = {
+        { "0", "1", "1", Kind::PlayNumBelowOne, "Play数は、1以上にしてください。" },
+        { "-5", "1", "0", Kind::PlayNumBelowOne, "Play数は、1以上にしてください。" },
+        { "-2147483648", "x", "x", Kind::PlayNumBelowOne, "Play数は、1以上にしてください。" },
+        { "abc", "1", "1", Kind::PlayNumNotInteger, "'abc' は整数ではありません" },
+        { "12 ", "1", "1", Kind::PlayNumNotInteger, "'12 ' は整数ではありません" },
+        { "", "1", "1", Kind::PlayNumNotInteger, "'' は整数ではありません" },
+        { "2147483648", "1", "1", Kind::PlayNumNotInteger, "'2147483648' は整数ではありません" },
+        { "100", "1", "0", Kind::SimNumBelowOne, "Sim回数は、1以上にしてください。" },
+        { "100", "1", "x", Kind::SimNumNotInteger, "'x' は整数ではありません" },
+        { "100", "7", "1", Kind::SettingInvalid, "設定は、1～6または?にしてください。" },
+        { "100", "0", "1", Kind::SettingInvalid, "設定は、1～6または?にしてください。" },
+        { "100", "abc", "1", Kind::SettingInvalid, "設定は、1～6または?にしてください。" },
+        { "100", "\xEF\xBC\x9F", "1", Kind::SettingInvalid, "設定は、1～6または?にしてください。" },
+        { "100", "??", "1", Kind::SettingInvalid, "設定は、1～6または?にしてください。" },
+        { "100", " ?", "1", Kind::SettingInvalid, "設定は、1～6または?にしてください。" },
+        { "2147483647", "6", "1", Kind::TooLargeForMemory, "" },
+        { "100", "1", "1", std::nullopt, "" },
+        { "  $c", "?", "+2", std::nullopt, "" },
+        { "8000", "0x6", "1", std::nullopt, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.games << " / " << c.setting << " / " << c.runs);
+        const auto result = CheckStartInputs(c.games, c.setting, c.runs);
+        if (!c.rejection) {
+            EXPECT_TRUE(std::holds_alternative<StartRequest>(result));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<StartRejection>(result));
+        const auto& rejection = std::get<StartRejection>(result);
+        EXPECT_EQ(rejection.kind, *c.rejection);
+        if (!c.message.empty())
+            EXPECT_EQ(rejection.message, c.message);
+        else
+            EXPECT_FALSE(rejection.message.empty());
+    }
+}
+
+TEST(StartCheck, AcceptedValues)
+{
+    const auto result = CheckStartInputs("  $c", "?", "+2");
+    ASSERT_TRUE(std::holds_alternative<StartRequest>(result));
+    const auto& request = std::get<StartRequest>(result);
+    EXPECT_EQ(request.games, 12);
+    EXPECT_EQ(request.runs, 2);
+    EXPECT_TRUE(request.setting.hidden);
+
+    const auto fixed = ParseSetting("0x6");
+    ASSERT_TRUE(std::holds_alternative<SettingChoice>(fixed));
+    EXPECT_EQ(std::get<SettingChoice>(fixed), (SettingChoice { false, 6 }));
+}
+
+TEST(MemoryLimit, LargestPlayNumFitsAndTheNextDoesNot)
+{
+    const std::uint64_t gib = 1ull << 30;
+    for (std::optional<std::int32_t> setting : { std::optional<std::int32_t>(1),
+             std::optional<std::int32_t>(6), std::optional<std::int32_t>() }) {
+        const std::int32_t max = MaxGamesInMemory(setting, 4 * gib);
+        // About 70 bytes a game with the display: 4 GiB holds some 60 million games.
+        EXPECT_GT(max, 50'000'000);
+        EXPECT_LT(max, 70'000'000);
+        const auto bytes = [&](std::int32_t games) {
+            return EstimatedHistoryEntries(games, setting) * 40 + std::uint64_t(games) * 24;
+        };
+        EXPECT_LE(bytes(max), 4 * gib);
+        EXPECT_GT(bytes(max + 1), 4 * gib);
+    }
+    // A hidden setting is judged by the largest share of bonus games.
+    EXPECT_EQ(MaxGamesInMemory(std::nullopt, 4 * gib), MaxGamesInMemory(6, 4 * gib));
+    // Fewer than 2^31 entries, whatever the memory.
+    EXPECT_LE(EstimatedHistoryEntries(MaxGamesInMemory(6, ~0ull / 4), 6), 2147483647u);
+    EXPECT_EQ(MaxGamesInMemory(1, 0), 0);
+}
