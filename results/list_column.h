@@ -7,4 +7,6 @@ struct ListColumn
 {
     std::string_view header;
     int width;
+
+    bool operator==(const ListColumn&) const = default;
 };

@@ -24,10 +24,7 @@ struct SummaryTable
     std::vector<ListColumn> columns;
     std::vector<std::vector<std::string>> rows; // one text per column
 
-    bool operator==(const SummaryTable& other) const
-    {
-        return caption == other.caption && rows == other.rows;
-    }
+    bool operator==(const SummaryTable&) const = default;
 };
 
 std::array<SummaryTable, kTableCount> BuildSummaryTables(const ResultStats& stats);

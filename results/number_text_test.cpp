@@ -1,0 +1,96 @@
+#include "results/number_text.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+
+TEST(NumberText, IntegerText)
+{
+    struct Case
+    {
+        std::int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, "0" },
+        { -12800, "-12800" },
+        { 1234567, "1234567" }, // no digit grouping
+        { std::numeric_limits<std::int64_t>::min(), "-9223372036854775808" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(IntegerText(c.value), c.text);
+    }
+}
+
+TEST(NumberText, GeneralNumberText)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0.0, "0" },
+        { -0.0, "0" },
+        { 1.0 / 3.0, "0.333333333333333" },
+        { 2.0 / 3.0, "0.666666666666667" }, // the 15th digit rounds up
+        { 5.0 / 1000000.0, "5E-6" },
+        { 8000.0 / 1024.0, "7.8125" },
+        { 0.0000125, "1.25E-5" },
+        { -0.000005, "-5E-6" },
+        { 2e15, "2E15" },
+        { 0.0625, "0.0625" },
+        { -0.0625, "-0.0625" },
+        { -2.5, "-2.5" },
+        { 615.0, "615" },
+        { 100.0, "100" },
+        { 0.0001, "0.0001" }, // the smallest value without exponent
+        { 0.00015, "0.00015" },
+        { 0.000099999, "9.9999E-5" },
+        { 999999999999999.0, "999999999999999" }, // the largest fifteen-digit integer
+        { 123456789.125, "123456789.125" },
+        { 1.23456789012345678e20, "1.23456789012346E20" },
+        { 1e-300, "1E-300" },
+        // Values whose rounding reaches a new digit take the rounded value's form.
+        { 9.9999999999999999, "10" },
+        { 9.9999999999999991, "10" },
+        { -9.9999999999999991, "-10" },
+        { 0.99999999999999989, "1" },
+        { 999999999999999.9, "1E15" },
+        { 0.000099999999999999991, "0.0001" },
+        { std::numeric_limits<double>::infinity(), "INF" },
+        { -std::numeric_limits<double>::infinity(), "-INF" },
+        { std::numeric_limits<double>::quiet_NaN(), "NAN" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GeneralNumberText(c.value), c.text);
+    }
+}
+
+TEST(NumberText, ShareAndRateText)
+{
+    struct Case
+    {
+        std::int64_t count;
+        std::int64_t total;
+        const char* share;
+        const char* rate; // RateText(count, total as gameCount)
+    };
+    const Case cases[] = {
+        { 1, 3, "0.333333333333333", "1/3" },
+        { 1024, 8000, "0.128", "1/7.8125" },
+        { 3, 3, "1", "1/1" },
+        { 0, 8000, "0", "0" }, // never appeared: no "1/"
+        { 0, 0, "0", "0" },
+        { 5, 0, "0", "1/0" }, // a zero total divides nothing
+        { 5, 1000000, "5E-6", "1/200000" },
+        { 3, 8000, "0.000375", "1/2666.66666666667" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << "/" << c.total);
+        EXPECT_EQ(ShareText(c.count, c.total), c.share);
+        EXPECT_EQ(RateText(c.count, c.total), c.rate);
+    }
+}
