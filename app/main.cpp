@@ -1,0 +1,31 @@
+#include "app/about_box.h"
+#include "app/application.h"
+#include "app/dialogs.h"
+#include "app/main_form.h"
+
+#include <QTranslator>
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    Application app(argc, argv);
+    QtDialogs dialogs;
+    try {
+        QTranslator translator;
+        SetUpApplication(app, translator);
+        DesktopShell shell;
+        app.SetDialogs(&dialogs);
+
+        TMainForm form(dialogs, shell);
+        TAboutBox aboutBox(shell, &form);
+        form.SetAboutBox(&aboutBox);
+        form.show();
+        return Application::exec();
+    } catch (const std::exception& e) {
+        dialogs.ShowGeneralError(nullptr, GeneralErrorText(QString::fromUtf8(e.what())));
+    } catch (...) {
+        dialogs.ShowGeneralError(nullptr, QString());
+    }
+    return 0;
+}
