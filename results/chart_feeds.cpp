@@ -101,7 +101,12 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
     feeds.modeLine.reserve(normalGames);
     feeds.balanceLine.reserve(normalGames);
 
+    // One pass fills every list; each list keeps history order.
     for (std::size_t i = 0; i < n; ++i) {
+        if (bonusPlay[i] == 0) {
+            feeds.modeLine.push_back({ totalPlay[i], mode[i] + 1 });
+            feeds.balanceLine.push_back({ totalPlay[i], medal[i] });
+        }
         const std::size_t m = MarkerOf(yaku[i], bonus[i]);
         if (m == kMarkerCount)
             continue;
@@ -111,15 +116,6 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
             feeds.bars.push_back(
                 { number, playNum[i], m == kMarkerBig ? kBigBarColour : kRegBarColour });
         }
-    }
-
-    for (std::size_t i = 0; i < n; ++i) {
-        if (bonusPlay[i] == 0)
-            feeds.modeLine.push_back({ totalPlay[i], mode[i] + 1 });
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (bonusPlay[i] == 0)
-            feeds.balanceLine.push_back({ totalPlay[i], medal[i] });
     }
 
     feeds.pies[kPieRen] = Pie(kRenSlices, stats.renCount);
