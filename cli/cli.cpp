@@ -1,0 +1,214 @@
+#include "cli/cli.h"
+
+#include "machine/slot.h"
+#include "results/results.h"
+#include "simfile/simulation_file.h"
+#include "simulation/batch.h"
+#include "simulation/simulation_run.h"
+#include "simulation/start_check.h"
+
+#include <charconv>
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFile = 1;
+constexpr int kExitInput = 2;
+
+constexpr const char* kUsage = R"(使い方:
+  zoruravuv-sim run --games TEXT --setting TEXT [--runs TEXT] [--seed N] [--out PATH]
+  zoruravuv-sim show PATH [--tables] [--plays]
+  zoruravuv-sim --help
+
+run     ウィンドウの「開始」と同じ検査で、Play数・設定・Sim回数を確認してから実行します。
+  --games TEXT    Play数 (1以上の整数。「$C」「0x0C」などの16進表記も可)
+  --setting TEXT  設定 (1～6、または ? で隠し設定を抽選)
+  --runs TEXT     Sim回数 (既定 1)。2以上なら1本の乱数列を続けて連続実行します
+  --seed N        乱数の種 (0～4294967295)。省略時は現在時刻 (秒)
+  --out PATH      1回ならPATHへ保存し、複数回なら PATH の拡張子の前に
+                  「設定_Play数_回番号」を挿入した名前で1回ずつ保存します
+  書き込んだファイル名を1行ずつ出力し、最後の回の結果概要を出力します。
+
+show    シミュレーションファイル (*.hbx) を読み、設定・Play数・記録数と結果概要を出力します。
+  --tables        ボーナス情報と4つの集計表をタブ区切りで出力します
+  --plays         PLAY情報 (全ゲーム) をタブ区切りで出力します
+
+終了コード: 0 成功、1 ファイルの読み書きに失敗、2 入力の誤り
+)";
+
+struct Options
+{
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+    std::vector<std::string> positional;
+};
+
+// Splits "--name value" pairs and "--flag" switches; false on an unknown or incomplete option.
+bool ParseOptions(const std::vector<std::string>& args, std::size_t first,
+    const std::set<std::string>& valueOptions, const std::set<std::string>& flagOptions,
+    Options& options, std::ostream& err)
+{
+    for (std::size_t i = first; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (valueOptions.count(arg)) {
+            if (i + 1 >= args.size()) {
+                err << arg << " には値が必要です。\n";
+                return false;
+            }
+            options.values[arg] = args[++i];
+        } else if (flagOptions.count(arg)) {
+            options.flags.insert(arg);
+        } else if (arg.rfind("--", 0) == 0) {
+            err << "不明なオプションです: " << arg << "\n";
+            return false;
+        } else {
+            options.positional.push_back(arg);
+        }
+    }
+    return true;
+}
+
+std::optional<std::uint32_t> ParseSeed(const std::string& text)
+{
+    std::uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return seed;
+}
+
+int Run(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (!options.positional.empty()) {
+        err << "不明な引数です: " << options.positional.front() << "\n";
+        return kExitInput;
+    }
+    const auto value = [&](const std::string& name, const char* fallback) -> const char* {
+        const auto it = options.values.find(name);
+        return it == options.values.end() ? fallback : it->second.c_str();
+    };
+    if (!options.values.count("--games") || !options.values.count("--setting")) {
+        err << "--games と --setting を指定してください。\n";
+        return kExitInput;
+    }
+    const auto checked
+        = CheckStartInputs(value("--games", ""), value("--setting", ""), value("--runs", "1"));
+    if (const auto* rejection = std::get_if<StartRejection>(&checked)) {
+        err << rejection->message << "\n";
+        return kExitInput;
+    }
+    const StartRequest request = std::get<StartRequest>(checked);
+
+    std::uint32_t seed = static_cast<std::uint32_t>(std::time(nullptr));
+    if (options.values.count("--seed")) {
+        const std::optional<std::uint32_t> parsed = ParseSeed(options.values.at("--seed"));
+        if (!parsed) {
+            err << "--seed は、0～4294967295の整数にしてください。\n";
+            return kExitInput;
+        }
+        seed = *parsed;
+    }
+
+    Slot slot { RandomSource(seed) };
+    GameHistory history;
+    RunHeader header;
+    const auto outPath = options.values.find("--out");
+    if (request.runs == 1) {
+        RunSimulation(slot, request.games, request.setting, history);
+        header = { slot.GetSetting(), slot.normalGames };
+        if (outPath != options.values.end()) {
+            const FileResult written = WriteSimulationFile(outPath->second, header, history);
+            if (!written.ok) {
+                err << written.message << "\n";
+                return kExitFile;
+            }
+            out << outPath->second << "\n";
+        }
+    } else if (outPath == options.values.end()) {
+        // Runs in a row on one generator, with no files to write.
+        for (std::int32_t i = 0; i < request.runs; ++i)
+            RunSimulation(slot, request.games, request.setting, history);
+    } else {
+        std::string failure;
+        BatchCallbacks callbacks;
+        callbacks.writeFile = [&](const std::string& path, const RunHeader& h,
+                                  const GameHistory& runHistory) {
+            const FileResult written = WriteSimulationFile(path, h, runHistory);
+            failure = written.message;
+            return written.ok;
+        };
+        callbacks.fileWritten
+            = [&](std::int32_t, const std::string& path, int) { out << path << "\n"; };
+        if (RunBatchSimulation(slot, request, outPath->second, history, header, callbacks)
+            != BatchResult::Completed) {
+            err << failure << "\n";
+            return kExitFile;
+        }
+    }
+    out << ComputeResults(history).summary << "\n";
+    return kExitOk;
+}
+
+int Show(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.positional.size() != 1) {
+        err << "ファイルを1つ指定してください。\n";
+        return kExitInput;
+    }
+    const ReadFileResult read = ReadSimulationFile(options.positional.front());
+    if (!read.status.ok) {
+        err << read.status.message << "\n";
+        return kExitFile;
+    }
+    if (read.headerComplete) {
+        out << "設定:" << read.header.setting << "\n";
+        out << "Play数:" << read.header.normalGames << "\n";
+    } else {
+        out << "設定:\nPlay数:\n";
+    }
+    out << "記録数:" << read.history.size() << "\n";
+    const Results results = ComputeResults(read.history);
+    out << results.summary << "\n";
+    if (options.flags.count("--tables"))
+        WriteTablesTsv(out, results);
+    if (options.flags.count("--plays")) {
+        out << "\n";
+        WritePlayListTsv(out, read.history);
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty()) {
+        err << kUsage;
+        return kExitInput;
+    }
+    const std::string& command = args.front();
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsage;
+        return kExitOk;
+    }
+    Options options;
+    if (command == "run") {
+        if (!ParseOptions(args, 1, { "--games", "--setting", "--runs", "--seed", "--out" }, {},
+                options, err))
+            return kExitInput;
+        return Run(options, out, err);
+    }
+    if (command == "show") {
+        if (!ParseOptions(args, 1, {}, { "--tables", "--plays" }, options, err))
+            return kExitInput;
+        return Show(options, out, err);
+    }
+    err << "不明なコマンドです: " << command << "\n\n" << kUsage;
+    return kExitInput;
+}
