@@ -177,10 +177,8 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
     out << results.summary << "\n";
     if (options.flags.count("--tables"))
         WriteTablesTsv(out, results);
-    if (options.flags.count("--plays")) {
-        out << "\n";
+    if (options.flags.count("--plays"))
         WritePlayListTsv(out, read.history);
-    }
     return kExitOk;
 }
 

@@ -19,10 +19,30 @@ void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting,
 
 void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)
 {
+    // Games are recorded into a small buffer that stays in the cache and appended to the ten
+    // lists a block at a time: the loop itself touches no list.
+    constexpr std::size_t kBlock = 2048;
+    std::int32_t block[GameHistory::kListCount][kBlock];
+    std::size_t n = 0;
+    const auto flush = [&] {
+        for (std::size_t j = 0; j < GameHistory::kListCount; ++j)
+            out.List(j).insert(out.List(j).end(), block[j], block[j] + n);
+        n = 0;
+    };
     while (slot.normalGames < games) {
         slot.Play();
-        out.push_back({ slot.gamesSinceBonus, slot.medals, slot.normalGames, slot.mode,
-            slot.bonusKind, slot.outcome, slot.specialControl, slot.bonusGame, slot.bonusEvent,
-            slot.rtGames });
+        block[0][n] = slot.gamesSinceBonus;
+        block[1][n] = slot.medals;
+        block[2][n] = slot.normalGames;
+        block[3][n] = slot.mode;
+        block[4][n] = slot.bonusKind;
+        block[5][n] = slot.outcome;
+        block[6][n] = slot.specialControl;
+        block[7][n] = slot.bonusGame;
+        block[8][n] = slot.bonusEvent;
+        block[9][n] = slot.rtGames;
+        if (++n == kBlock)
+            flush();
     }
+    flush();
 }
