@@ -82,16 +82,18 @@ public:
     FileDialogState& SaveDialog() { return saveDialog; }
     ResultCharts* Charts() const { return charts.get(); }
 
+protected:
+    // The one point of a run where pending window messages are processed.
+    virtual void MessagePoint(bool hiddenSetting);
+
 private:
     void BuildControls();
     void BuildMenus();
     void BuildTabOrder();
     void SetMessage(const QString& text);
     void SetLabel3Text(const QString& text);
-    void MessagePoint(bool hiddenSetting);
     // One run into a new history, swapped in when complete.
     void RunSimulation(const StartRequest& request);
-    // False when a file could not be written or the save dialog was cancelled.
     enum class BatchEnd { Completed, Cancelled, WriteFailed };
     BatchEnd RunBatchSimulation(const StartRequest& request);
     void ShowCommandError(const QString& text);

@@ -1,2 +1,790 @@
-#include <QtTest>
-int main() { return 0; }
+#include "app/about_box.h"
+#include "app/application.h"
+#include "app/dialogs.h"
+#include "app/links.h"
+#include "app/main_form.h"
+#include "results/play_list.h"
+#include "results/results.h"
+#include "simfile/simulation_file.h"
+#include "simulation/simulation_run.h"
+#include "simulation/start_check.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QTreeView>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kSeed = 1234567;
+
+// Answers every dialog at once and records what was asked.
+class FakeDialogs final : public Dialogs
+{
+public:
+    struct Box
+    {
+        QString caption;
+        QString text;
+    };
+
+    void ShowInputError(QWidget*, const QString& text) override
+    {
+        boxes.push_back({ QStringLiteral("エラー"), text });
+    }
+    void ShowGeneralError(QWidget*, const QString& text) override
+    {
+        boxes.push_back({ QStringLiteral("Zoruravuv"), text });
+    }
+    // A null answer cancels the dialog; so does a missing one.
+    bool RunOpenDialog(QWidget*, FileDialogState& state) override
+    {
+        return Answer(openAnswers, openNamesShown, state);
+    }
+    bool RunSaveDialog(QWidget*, FileDialogState& state) override
+    {
+        return Answer(saveAnswers, saveNamesShown, state);
+    }
+    void ShowAboutBox(TAboutBox&) override { ++aboutShown; }
+
+    QList<Box> boxes;
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList openNamesShown;
+    QStringList saveNamesShown;
+    int aboutShown = 0;
+
+private:
+    static bool Answer(QStringList& answers, QStringList& shown, FileDialogState& state)
+    {
+        shown.push_back(state.fileName);
+        if (answers.isEmpty())
+            return false;
+        const QString answer = answers.takeFirst();
+        if (answer.isNull())
+            return false;
+        state.fileName = answer;
+        return true;
+    }
+};
+
+class FakeShell final : public Shell
+{
+public:
+    struct Request
+    {
+        QUrl target;
+        QStringList parameters;
+    };
+    void Open(const QUrl& target, const QStringList& parameters) override
+    {
+        requests.push_back({ target, parameters });
+    }
+    QList<Request> requests;
+};
+
+// A window whose run fails at its message point, on the run numbered `failingRun` (from 1).
+class FailingForm final : public TMainForm
+{
+public:
+    FailingForm(Dialogs& fakeDialogs, Shell& fakeShell, int failing)
+        : TMainForm(fakeDialogs, fakeShell, kSeed), failingRun(failing)
+    {
+    }
+
+protected:
+    void MessagePoint(bool hiddenSetting) override
+    {
+        if (++runs == failingRun)
+            throw std::runtime_error("run failed");
+        TMainForm::MessagePoint(hiddenSetting);
+    }
+
+private:
+    int failingRun;
+    int runs = 0;
+};
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every text a results display shows, to compare two displays.
+struct DisplayTexts
+{
+    QString summary;
+    int progress = 0;
+    QList<QStringList> lists;
+
+    bool operator==(const DisplayTexts&) const = default;
+};
+
+QStringList ModelTexts(const QAbstractItemModel* model)
+{
+    QStringList texts;
+    for (int c = 0; c < model->columnCount(); ++c)
+        texts.push_back(model->headerData(c, Qt::Horizontal).toString());
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            texts.push_back(model->index(r, c).data().toString());
+    return texts;
+}
+
+const QStringList kListNames { "ResultListView", "BListView", "RenListView", "KoyakuListView",
+    "ModeStayListView", "RTCancelListView" };
+
+const QAbstractItemModel* ListModel(const TMainForm& form, const QString& name)
+{
+    const auto* view = form.findChild<QAbstractItemView*>(name);
+    return view ? view->model() : nullptr;
+}
+
+DisplayTexts Snapshot(const TMainForm& form)
+{
+    DisplayTexts display;
+    display.summary = form.findChild<QLabel*>("ResultLabel")->text();
+    display.progress = form.findChild<QProgressBar*>("ProgressBar1")->value();
+    for (const QString& name : kListNames)
+        display.lists.push_back(ModelTexts(ListModel(form, name)));
+    return display;
+}
+
+// The history a run makes on a fresh machine with the same seed, made without a window.
+std::vector<GameHistory> PlayAlone(std::int32_t games, SettingChoice setting, int runs)
+{
+    Slot slot { RandomSource(kSeed) };
+    std::vector<GameHistory> histories(static_cast<std::size_t>(runs));
+    for (GameHistory& history : histories)
+        RunSimulation(slot, games, setting, history);
+    return histories;
+}
+
+std::int64_t NormalGames(const GameHistory& history)
+{
+    return std::count(history.BonusPlayHist.begin(), history.BonusPlayHist.end(), 0);
+}
+
+} // namespace
+
+class MainFormTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeDialogs dialogs;
+    FakeShell shell;
+    QTemporaryDir directory;
+
+    QLineEdit* Edit(TMainForm& form, const char* name) { return form.findChild<QLineEdit*>(name); }
+    QComboBox* Setting(TMainForm& form) { return form.findChild<QComboBox*>("FlevelComboBox"); }
+    QPushButton* Button(TMainForm& form, const char* name)
+    {
+        return form.findChild<QPushButton*>(name);
+    }
+    QAction* Menu(TMainForm& form, const char* name) { return form.findChild<QAction*>(name); }
+    void Enter(TMainForm& form, const QString& games, const QString& setting, const QString& runs)
+    {
+        Edit(form, "PlayNumEdit")->setText(games);
+        Setting(form)->setCurrentText(setting);
+        Edit(form, "SimNumEdit")->setText(runs);
+    }
+    void Start(TMainForm& form, const QString& games, const QString& setting, const QString& runs)
+    {
+        Enter(form, games, setting, runs);
+        Button(form, "StartButton")->click();
+    }
+    QString Path(const QString& name) { return directory.filePath(name); }
+
+private slots:
+    void init()
+    {
+        dialogs = FakeDialogs();
+        shell = FakeShell();
+    }
+
+    void windowStartsAsDesigned()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zoruravuv"));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.centralWidget()->size(), QSize(606, 697 - 21));
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+        QCOMPARE(Edit(form, "PlayNumEdit")->text(), QStringLiteral("1"));
+        QCOMPARE(Edit(form, "SimNumEdit")->text(), QStringLiteral("1"));
+        QCOMPARE(Setting(form)->currentText(), QStringLiteral("1"));
+        QCOMPARE(Setting(form)->count(), 7);
+        QCOMPARE(Setting(form)->itemText(6), QStringLiteral("?"));
+        QCOMPARE(Edit(form, "PlayNumEdit")->geometry(), QRect(48, 8, 73, 20));
+        QCOMPARE(Button(form, "StartButton")->geometry(), QRect(272, 32, 63, 21));
+        QCOMPARE(form.findChild<QWidget*>("SlumpChart")->geometry(), QRect(4, 428, 597, 217));
+        QCOMPARE(form.findChild<QWidget*>("SlumpChart2")->geometry(), QRect(4, 284, 597, 149));
+        QCOMPARE(form.findChild<QWidget*>("RTCancelChart")->geometry(), QRect(324, 9, 260, 173));
+        QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), 0);
+        QCOMPARE(form.findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
+        QCOMPARE(form.MessageText(), QString());
+        QVERIFY(!form.ClockText().isEmpty());
+
+        QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
+        for (const char* name : { "FileOpenMenu", "FileStartMenu", "FileExitMenu",
+                 "HelpAboutMenu", "HelpManMenu", "JWord1", "N3", "N4" })
+            QVERIFY2(Menu(form, name)->isEnabled(), name);
+        QCOMPARE(Menu(form, "FileStartMenu")->text(), QStringLiteral("開始(&G)"));
+        QVERIFY(Menu(form, "FileStartMenu")->shortcut().isEmpty());
+
+        const QStringList captions { "PLAY情報", "ボーナス情報", "1G連情報", "小役出現率",
+            "モード別滞在率", "RT解除情報" };
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        QCOMPARE(pages->count(), captions.size());
+        for (int i = 0; i < pages->count(); ++i)
+            QCOMPARE(pages->tabText(i), captions[i]);
+
+        // Tab order: the inputs, the pages, the setting check, the marker boxes from left to
+        // right, then the number of runs and the start button.
+        QStringList order;
+        QWidget* first = Edit(form, "PlayNumEdit");
+        QWidget* widget = first;
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order.push_back(widget->objectName());
+            widget = widget->nextInFocusChain();
+        } while (widget != first);
+        QCOMPARE(order.first(), QStringLiteral("PlayNumEdit"));
+        QVERIFY(order.indexOf("FlevelComboBox") < order.indexOf("PageControl1"));
+        QVERIFY(order.indexOf("PageControl1") < order.indexOf("FlevelButton"));
+        QVERIFY(order.indexOf("FlevelButton") < order.indexOf("BIGCheckBox"));
+        QVERIFY(order.indexOf("TawaraCheckBox") < order.indexOf("MatuCheckBox"));
+        QVERIFY(order.indexOf("HazureCheckBox") < order.indexOf("SimNumEdit"));
+        QVERIFY(order.indexOf("SimNumEdit") < order.indexOf("StartButton"));
+    }
+
+    void startChecks_data()
+    {
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<QString>("caption"); // the box shown; empty: none
+        QTest::addColumn<QString>("message"); // the box's text, or its beginning
+        QTest::addColumn<int>("gamesPlayed"); // 0: nothing was played
+
+        const QString input = QStringLiteral("エラー");
+        const QString general = QStringLiteral("Zoruravuv");
+        const QString playBelowOne = Text(kPlayNumBelowOneMessage);
+        const QString simBelowOne = Text(kSimNumBelowOneMessage);
+        const QString settingInvalid = Text(kSettingInvalidMessage);
+        const QString notInteger = QStringLiteral("'%1' は整数ではありません.");
+
+        QTest::newRow("play 0") << "0" << "1" << "1" << input << playBelowOne << 0;
+        QTest::newRow("play -5") << "-5" << "1" << "1" << input << playBelowOne << 0;
+        QTest::newRow("play min") << "-2147483648" << "1" << "1" << input << playBelowOne << 0;
+        QTest::newRow("play first") << "0" << "1" << "0" << input << playBelowOne << 0;
+        QTest::newRow("sim 0") << "100" << "1" << "0" << input << simBelowOne << 0;
+        QTest::newRow("letters") << "abc" << "1" << "1" << general << notInteger.arg("abc") << 0;
+        QTest::newRow("empty") << "" << "1" << "1" << general << notInteger.arg("") << 0;
+        QTest::newRow("trailing space") << "12 " << "1" << "1" << general
+                                        << notInteger.arg("12 ") << 0;
+        QTest::newRow("too big") << "2147483648" << "1" << "1" << general
+                                 << notInteger.arg("2147483648") << 0;
+        QTest::newRow("sim letters") << "10" << "1" << "x" << general << notInteger.arg("x") << 0;
+        QTest::newRow("setting 7") << "10" << "7" << "1" << input << settingInvalid << 0;
+        QTest::newRow("setting 0") << "10" << "0" << "1" << input << settingInvalid << 0;
+        QTest::newRow("setting letters") << "10" << "abc" << "1" << input << settingInvalid << 0;
+        QTest::newRow("full-width ?") << "10" << "？" << "1" << input << settingInvalid << 0;
+        QTest::newRow("beyond memory") << "2147483647" << "1" << "1" << input
+                                       << "Play数が大きすぎて" << 0;
+        QTest::newRow("leading spaces") << "  12" << "1" << "1" << "" << "" << 12;
+        QTest::newRow("plus") << "+12" << "2" << "1" << "" << "" << 12;
+        QTest::newRow("leading zero") << "012" << "6" << "1" << "" << "" << 12;
+        QTest::newRow("dollar hex") << "$c" << "?" << "1" << "" << "" << 12;
+        QTest::newRow("0x hex") << "0xC" << "1" << "1" << "" << "" << 12;
+        QTest::newRow("0X hex") << "0Xc" << " 3" << "1" << "" << "" << 12;
+    }
+
+    void startChecks()
+    {
+        QFETCH(QString, games);
+        QFETCH(QString, setting);
+        QFETCH(QString, runs);
+        QFETCH(QString, caption);
+        QFETCH(QString, message);
+        QFETCH(int, gamesPlayed);
+
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "30", "1", "1");
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
+        const GameHistory before = form.History();
+        const DisplayTexts shown = Snapshot(form);
+
+        Start(form, games, setting, runs);
+
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+        QVERIFY(!form.IsBusy());
+        if (caption.isEmpty()) {
+            QVERIFY(dialogs.boxes.isEmpty());
+            QCOMPARE(NormalGames(form.History()), gamesPlayed);
+            QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
+            return;
+        }
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs.boxes[0].caption, caption);
+        QVERIFY2(dialogs.boxes[0].text.startsWith(message), qPrintable(dialogs.boxes[0].text));
+        // The input boxes empty the message panel; the general error box leaves it.
+        QCOMPARE(form.MessageText(),
+            caption == QStringLiteral("エラー") ? QString() : QStringLiteral("シミュレーション完了"));
+        QVERIFY(form.History() == before);
+        QCOMPARE(Snapshot(form), shown);
+    }
+
+    void singleRunShowsWhatTheResultsCoreComputes()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "3000", "4", "1");
+
+        const GameHistory expected = PlayAlone(3000, { false, 4 }, 1).front();
+        QVERIFY(form.History() == expected);
+        QCOMPARE(form.Header(), (RunHeader { 4, 3000 }));
+        const Results results = ComputeResults(expected);
+
+        QCOMPARE(form.findChild<QLabel*>("ResultLabel")->text(), Text(results.summary));
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), results.progress);
+        QVERIFY(Menu(form, "FileSaveMenu")->isEnabled());
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
+        QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
+
+        const QAbstractItemModel* plays = ListModel(form, "ResultListView");
+        const PlayListTexts texts(expected);
+        QCOMPARE(static_cast<std::size_t>(plays->rowCount()), expected.size());
+        for (int r = 0; r < plays->rowCount(); ++r)
+            for (int c = 0; c < plays->columnCount(); ++c)
+                QCOMPARE(plays->index(r, c).data().toString(),
+                    Text(texts.Cell(static_cast<std::size_t>(r), static_cast<std::size_t>(c))));
+
+        const QAbstractItemModel* bonuses = ListModel(form, "BListView");
+        QVERIFY(!results.bonusRows.empty());
+        QCOMPARE(static_cast<std::size_t>(bonuses->rowCount()), results.bonusRows.size());
+        for (int r = 0; r < bonuses->rowCount(); ++r)
+            for (int c = 0; c < bonuses->columnCount(); ++c)
+                QCOMPARE(bonuses->index(r, c).data().toString(),
+                    Text(results.bonusRows[static_cast<std::size_t>(r)]
+                             .cells[static_cast<std::size_t>(c)]));
+
+        for (std::size_t t = 0; t < kTableCount; ++t) {
+            const QAbstractItemModel* table = ListModel(form, kListNames[2 + static_cast<int>(t)]);
+            const SummaryTable& want = results.tables[t];
+            QCOMPARE(static_cast<std::size_t>(table->rowCount()), want.rows.size());
+            QCOMPARE(static_cast<std::size_t>(table->columnCount()), want.columns.size());
+            auto* view = form.findChild<QTreeView*>(kListNames[2 + static_cast<int>(t)]);
+            for (std::size_t c = 0; c < want.columns.size(); ++c) {
+                QCOMPARE(table->headerData(static_cast<int>(c), Qt::Horizontal).toString(),
+                    Text(want.columns[c].header));
+                QCOMPARE(view->header()->sectionSize(static_cast<int>(c)), want.columns[c].width);
+            }
+            for (std::size_t r = 0; r < want.rows.size(); ++r)
+                for (std::size_t c = 0; c < want.columns.size(); ++c)
+                    QCOMPARE(table->index(static_cast<int>(r), static_cast<int>(c))
+                                 .data()
+                                 .toString(),
+                        Text(want.rows[r][c]));
+        }
+
+        // The column widths of the two lists.
+        auto* playView = form.findChild<QTableView*>("ResultListView");
+        for (std::size_t c = 0; c < PlayListTexts::kColumnCount; ++c)
+            QCOMPARE(playView->horizontalHeader()->sectionSize(static_cast<int>(c)),
+                PlayListTexts::kColumns[c].width);
+        auto* bonusView = form.findChild<QTreeView*>("BListView");
+        for (std::size_t c = 0; c < kBonusListColumnCount; ++c)
+            QCOMPARE(bonusView->header()->sectionSize(static_cast<int>(c)),
+                kBonusListColumns[c].width);
+    }
+
+    void showingTwiceGivesTheSameDisplay()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "2500", "6", "1");
+        const DisplayTexts first = Snapshot(form);
+        form.ShowResults();
+        QCOMPARE(Snapshot(form), first);
+
+        // A shorter run leaves nothing of the longer one.
+        Start(form, "40", "6", "1");
+        QCOMPARE(static_cast<std::size_t>(ListModel(form, "ResultListView")->rowCount()),
+            form.History().size());
+        QCOMPARE(Snapshot(form).lists[1].size(),
+            static_cast<qsizetype>(
+                kBonusListColumnCount * (ComputeResults(form.History()).bonusRows.size() + 1)));
+    }
+
+    void settingCheckRevealsTheDrawnSetting()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Button(form, "FlevelButton")->click();
+        QCOMPARE(Setting(form)->currentText(), QStringLiteral("1"));
+
+        Start(form, "200", "?", "1");
+        QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QStringLiteral("終了時に設定が確認できます。"));
+        // The hint keeps its right end at x = 149.
+        QCOMPARE(form.findChild<QLabel*>("Label3")->geometry().right(), 149);
+        QCOMPARE(Setting(form)->currentText(), QStringLiteral("?"));
+
+        Slot alone { RandomSource(kSeed) };
+        const std::int32_t drawn = alone.NextRandom() % 6 + 1;
+        Button(form, "FlevelButton")->click();
+        QCOMPARE(Setting(form)->currentText(), QString::number(drawn));
+        QCOMPARE(form.Header().setting, drawn);
+
+        // The next run plays the revealed setting openly.
+        Start(form, "200", Setting(form)->currentText(), "1");
+        QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
+        QCOMPARE(form.Machine().GetSetting(), drawn);
+    }
+
+    void saveAndOpenRestoreTheRun()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "1500", "3", "1");
+        const GameHistory played = form.History();
+        const DisplayTexts shown = Snapshot(form);
+
+        const QString path = Path("run.hbx");
+        dialogs.saveAnswers = { path };
+        Menu(form, "FileSaveMenu")->trigger();
+        QCOMPARE(dialogs.saveNamesShown, QStringList { "*.hbx" });
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルに保存完了"));
+        QCOMPARE(QFileInfo(path).size(), qint64(8 + 40 * played.size()));
+
+        Start(form, "100", "5", "1");
+        QVERIFY(!(form.History() == played));
+
+        dialogs.openAnswers = { path };
+        Menu(form, "FileOpenMenu")->trigger();
+        QCOMPARE(dialogs.openNamesShown, QStringList { "*.hbx" });
+        QVERIFY(form.History() == played);
+        QCOMPARE(Setting(form)->currentText(), QStringLiteral("3"));
+        QCOMPARE(Edit(form, "PlayNumEdit")->text(), QStringLiteral("1500"));
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルの読み込み完了"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+        QCOMPARE(Snapshot(form), shown);
+        // The machine keeps the last run played.
+        Button(form, "FlevelButton")->click();
+        QCOMPARE(Setting(form)->currentText(), QStringLiteral("5"));
+    }
+
+    void savingAnOpenedFileWritesItsOwnHeader()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "300", "5", "1");
+        const QString opened = Path("opened.hbx");
+        dialogs.saveAnswers = { opened };
+        form.FileSaveMenuClick();
+        Start(form, "80", "2", "1");
+
+        dialogs.openAnswers = { opened };
+        form.FileOpenMenuClick();
+        const QString saved = Path("saved-again.hbx");
+        dialogs.saveAnswers = { saved };
+        form.FileSaveMenuClick();
+        QCOMPARE(dialogs.saveNamesShown.last(), opened); // the dialog remembers its name
+
+        QFile a(opened), b(saved);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
+
+    void cancelledOrFailedFileCommandsChangeNothing()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "400", "1", "1");
+        const QString path = Path("cancel.hbx");
+        dialogs.saveAnswers = { path };
+        form.FileSaveMenuClick();
+        dialogs.openAnswers = { path };
+        form.FileOpenMenuClick();
+        const GameHistory before = form.History();
+        const DisplayTexts shown = Snapshot(form);
+
+        // Cancelling the open dialog does not read the last file again.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.close();
+        dialogs.openAnswers = { QString() };
+        form.FileOpenMenuClick();
+        QVERIFY(form.History() == before);
+        QCOMPARE(Snapshot(form), shown);
+
+        // A file that cannot be read says so and changes nothing else.
+        dialogs.openAnswers = { Path("missing.hbx") };
+        form.FileOpenMenuClick();
+        QVERIFY(form.History() == before);
+        QCOMPARE(Snapshot(form), shown);
+        QVERIFY(form.MessageText().contains("missing.hbx"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+
+        // A save that fails says so instead of reporting success, and writes nothing.
+        const QString unwritable = Path("no-such-folder/run.hbx");
+        dialogs.saveAnswers = { unwritable };
+        form.FileSaveMenuClick();
+        QVERIFY(!QFileInfo::exists(unwritable));
+        QVERIFY(form.MessageText() != QStringLiteral("シミュレーションファイルに保存完了"));
+        QVERIFY(form.MessageText().contains("run.hbx"));
+
+        // Cancelling the save dialog writes nothing.
+        const QString message = form.MessageText();
+        dialogs.saveAnswers = { QString() };
+        form.FileSaveMenuClick();
+        QCOMPARE(form.MessageText(), message);
+    }
+
+    void openingAShortFileShowsAnEmptyRun()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "100", "1", "1");
+        const QString path = Path("header-only.hbx");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const char header[8] = { 6, 0, 0, 0, 0x2c, 0x01, 0, 0 }; // setting 6, 300 games
+        file.write(header, sizeof header);
+        file.close();
+
+        dialogs.openAnswers = { path };
+        form.FileOpenMenuClick();
+        QVERIFY(form.History().empty());
+        QCOMPARE(Setting(form)->currentText(), QStringLiteral("6"));
+        QCOMPARE(Edit(form, "PlayNumEdit")->text(), QStringLiteral("300"));
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルの読み込み完了"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+        QCOMPARE(ListModel(form, "ResultListView")->rowCount(), 0);
+        QCOMPARE(ListModel(form, "BListView")->rowCount(), 0);
+        QCOMPARE(form.findChild<QLabel*>("ResultLabel")->text(),
+            Text(ComputeResults(GameHistory {}).summary));
+    }
+
+    void batchWritesOneFilePerRun()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        const DisplayTexts before = Snapshot(form);
+        dialogs.saveAnswers = { Path("batch.hbx") };
+        QSignalSpy progress(form.findChild<QProgressBar*>("ProgressBar1"), &QProgressBar::valueChanged);
+        Start(form, "50", "2", "3");
+
+        QCOMPARE(progress.size(), 3);
+        QCOMPARE(progress[0][0].toInt(), 33);
+        QCOMPARE(progress[1][0].toInt(), 66);
+        QCOMPARE(progress[2][0].toInt(), 100);
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+
+        const std::vector<GameHistory> runs = PlayAlone(50, { false, 2 }, 3);
+        for (int i = 1; i <= 3; ++i) {
+            const QString name = Path(QStringLiteral("batch2_50_%1.hbx").arg(i));
+            QVERIFY2(QFileInfo::exists(name), qPrintable(name));
+            QCOMPARE(QFileInfo(name).size(),
+                qint64(8 + 40 * runs[static_cast<std::size_t>(i - 1)].size()));
+        }
+        QVERIFY(form.History() == runs.back());
+        // A batch shows no results and leaves saving as it was.
+        DisplayTexts after = Snapshot(form);
+        after.progress = before.progress;
+        QCOMPARE(after, before);
+        QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
+    }
+
+    void batchStopsAtAFileThatCannotBeWritten()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        // Run 2's name is taken by a folder, so its file cannot replace it.
+        QVERIFY(QDir(directory.path()).mkpath("stop2_20_2.hbx"));
+        dialogs.saveAnswers = { Path("stop.hbx") };
+        Start(form, "20", "2", "3");
+
+        QCOMPARE(form.MessageText(), QStringLiteral("エラーにより強制終了しました。"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), 33);
+        const std::vector<GameHistory> runs = PlayAlone(20, { false, 2 }, 2);
+        const ReadFileResult first = ReadSimulationFile(Path("stop2_20_1.hbx").toStdString());
+        QVERIFY(first.status.ok);
+        QVERIFY(first.history == runs[0]);
+        QVERIFY(!QFileInfo::exists(Path("stop2_20_3.hbx")));
+        // The run whose file failed was played and stays.
+        QVERIFY(form.History() == runs[1]);
+    }
+
+    void cancellingTheBatchDialogPlaysNothing()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "60", "1", "1");
+        const GameHistory before = form.History();
+        const std::int32_t games = form.Machine().normalGames;
+        dialogs.saveAnswers = { QString() };
+        Start(form, "70", "3", "2");
+
+        QCOMPARE(dialogs.saveNamesShown, QStringList { "*.hbx" });
+        QVERIFY(form.History() == before);
+        QCOMPARE(form.Machine().normalGames, games);
+        QCOMPARE(form.Machine().GetSetting(), 1);
+        QCOMPARE(QDir(directory.path()).entryList({ "*3_70_*" }, QDir::Files), QStringList());
+        QVERIFY(form.MessageText() != QStringLiteral("シミュレーション完了"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+    }
+
+    void aStartAtTheMessagePointIsRefused()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Enter(form, "500", "3", "1");
+        bool arrivedWhileBusy = false;
+        bool openAsked = false;
+        QMetaObject::invokeMethod(
+            &form,
+            [&] {
+                arrivedWhileBusy = form.IsBusy();
+                form.FileStartMenuClick();
+                form.FileOpenMenuClick();
+                openAsked = !dialogs.openNamesShown.isEmpty();
+            },
+            Qt::QueuedConnection);
+        form.FileStartMenuClick();
+
+        QVERIFY(arrivedWhileBusy);
+        QVERIFY(!openAsked);
+        QVERIFY(form.History() == PlayAlone(500, { false, 3 }, 1).front());
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+    }
+
+    void aFailedRunReturnsToIdle()
+    {
+        FailingForm form(dialogs, shell, 2);
+        Start(form, "100", "1", "1");
+        const GameHistory before = form.History();
+        const DisplayTexts shown = Snapshot(form);
+
+        Start(form, "200", "2", "1");
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QCOMPARE(dialogs.boxes[0].caption, QStringLiteral("Zoruravuv"));
+        QCOMPARE(dialogs.boxes[0].text, QStringLiteral("run failed."));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+        QVERIFY(!form.IsBusy());
+        QCOMPARE(form.MessageText(), QStringLiteral("エラーによりシミュレーションを中断しました。"));
+        QVERIFY(form.History() == before);
+        QCOMPARE(Snapshot(form), shown);
+
+        // The window works on afterwards.
+        Start(form, "200", "2", "1");
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
+    }
+
+    void aBatchThatFailsKeepsItsEarlierFiles()
+    {
+        FailingForm form(dialogs, shell, 2);
+        dialogs.saveAnswers = { Path("broken.hbx") };
+        Start(form, "30", "4", "3");
+        QVERIFY(QFileInfo::exists(Path("broken4_30_1.hbx")));
+        QVERIFY(!QFileInfo::exists(Path("broken4_30_2.hbx")));
+        QCOMPARE(form.MessageText(), QStringLiteral("エラーによりシミュレーションを中断しました。"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+    }
+
+    void generalErrorText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "abc" << "abc.";
+        QTest::newRow("japanese") << "ありません" << "ありません.";
+        QTest::newRow("full stop") << "done." << "done.";
+        QTest::newRow("before the stop") << "wow!" << "wow!";
+        QTest::newRow("digit") << "12" << "12.";
+    }
+
+    void generalErrorText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(GeneralErrorText(text), shown);
+    }
+
+    void clockLeavesOutMidnight()
+    {
+        const QLocale locale(QLocale::Japanese, QLocale::Japan);
+        const QDate date(2024, 5, 6);
+        const QString day = locale.toString(date, QLocale::ShortFormat);
+        QCOMPARE(ClockText(QDateTime(date, QTime(0, 0, 0)), locale), day);
+        QCOMPARE(ClockText(QDateTime(date, QTime(0, 0, 1)), locale), day + " 00:00:01");
+        QCOMPARE(ClockText(QDateTime(date, QTime(13, 5, 9)), locale), day + " 13:05:09");
+    }
+
+    void helpMenuAndLinksAskTheShell()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        TAboutBox about(shell, &form);
+        form.SetAboutBox(&about);
+        const QDir executable(QCoreApplication::applicationDirPath());
+
+        Menu(form, "HelpManMenu")->trigger();
+        Menu(form, "JWord1")->trigger();
+        Menu(form, "N3")->trigger();
+        Menu(form, "N4")->trigger();
+        about.Label1Click();
+        about.Label2Click();
+        Menu(form, "HelpAboutMenu")->trigger();
+
+        QCOMPARE(shell.requests.size(), 6);
+        QCOMPARE(shell.requests[0].target, QUrl::fromLocalFile(executable.filePath("hobrin.html")));
+        QCOMPARE(shell.requests[1].target,
+            QUrl::fromLocalFile(executable.filePath("jwv_for_QZ418260.exe")));
+        QCOMPARE(shell.requests[1].parameters, (QStringList { "QZ418260", "1" }));
+        QCOMPARE(shell.requests[2].target, QUrl(kHomePageUrl));
+        QCOMPARE(shell.requests[3].target, QUrl(kAdPageUrl));
+        QCOMPARE(shell.requests[4].target, shell.requests[2].target);
+        QCOMPARE(shell.requests[5].target.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(dialogs.aboutShown, 1);
+        QCOMPARE(about.windowTitle(), QStringLiteral("バージョン情報"));
+        QCOMPARE(about.findChild<QLabel*>("Version")->text(), QStringLiteral("Version1.0.8.0"));
+        QVERIFY(about.findChild<QPushButton*>("OKButton")->isDefault());
+        // The manual is kept beside the executable.
+        QVERIFY(QFileInfo::exists(executable.filePath("hobrin.html")));
+    }
+
+    void exitClosesWithoutAQuestion()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        Start(form, "100", "1", "1");
+        Menu(form, "FileExitMenu")->trigger();
+        QVERIFY(!form.isVisible());
+        QVERIFY(dialogs.boxes.isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTranslator translator;
+    SetUpApplication(app, translator);
+    MainFormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_form_test.moc"
