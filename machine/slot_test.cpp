@@ -18,7 +18,6 @@ constexpr std::int32_t kHazureNumber = kHigh16 + 16392;
 constexpr std::int32_t kNoRoleNumber = kHigh16 + 65535;
 constexpr std::int32_t kControlHit = 0;
 constexpr std::int32_t kControlMiss = 4095;
-constexpr std::int32_t kNoRt = 639;
 // Bonus-game numbers.
 constexpr std::int32_t kBigTawara = 0;
 constexpr std::int32_t kBigSeven = 50584;
