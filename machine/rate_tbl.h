@@ -14,14 +14,17 @@ public:
     int Pick(T r) const
     {
         const T* weights = this->data();
-        const std::size_t n = this->size();
-        T running = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const T upper = running + weights[i];
-            if (running <= r && r < upper)
-                return static_cast<int>(i);
-            running = upper;
+        const int n = static_cast<int>(this->size());
+        // Scanning in order, every range below the current one ended at or before r, so the
+        // lower bound (running <= r) holds for each entry reached while r is not negative.
+        if (r < 0)
+            return n;
+        T upper = 0;
+        for (int i = 0; i < n; ++i) {
+            upper += weights[i];
+            if (r < upper)
+                return i;
         }
-        return static_cast<int>(n);
+        return n;
     }
 };

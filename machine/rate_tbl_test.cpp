@@ -23,6 +23,7 @@ TEST(RateTable, PickFindsTheHalfOpenRange)
         { { 8, 94, 90 }, 101, 1 },
         { { 8, 94, 90 }, 102, 2 },
         { { 8, 94, 90 }, 127, 2 },
+        { { 8, 3, 3, 2 }, -1, 4 }, // never drawn; no range holds a negative number
         { {}, 0, 0 },
         { {}, 5, 0 },
         { { 0 }, 0, 1 },
