@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "machine/slot.h"
+#include "results/result_stats.h"
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/batch.h"
@@ -151,7 +152,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
             return kExitFile;
         }
     }
-    out << ComputeResults(history).summary << "\n";
+    out << SummaryText(ComputeResultStats(history)) << "\n";
     return kExitOk;
 }
 
