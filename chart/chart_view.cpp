@@ -1,0 +1,517 @@
+#include "chart/chart_view.h"
+
+#include <QAbstractSeries>
+#include <QAreaSeries>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The narrowest range a zoom may show, in data units: a couple of games or medals.
+constexpr double kMinZoomSpan = 2;
+// A drag shorter than this in both directions is a click, not a zoom.
+constexpr int kMinDragPixels = 4;
+constexpr int kZoomAnimationMs = 150;
+constexpr int kMargin = 4;
+
+Qt::Alignment AlignmentOf(AxisSide side)
+{
+    switch (side) {
+    case AxisSide::kBottom:
+        return Qt::AlignBottom;
+    case AxisSide::kLeft:
+        return Qt::AlignLeft;
+    case AxisSide::kRight:
+        return Qt::AlignRight;
+    }
+    return Qt::AlignBottom;
+}
+
+} // namespace
+
+ChartView::ChartView(QWidget* parent)
+    : QChartView(new QChart, parent)
+    , title(new QGraphicsSimpleTextItem(chart()))
+    , legend(new SeriesLegendItem(chart()))
+    , rubberBand(new QRubberBand(QRubberBand::Rectangle, viewport()))
+{
+    setRenderHint(QPainter::Antialiasing);
+    setRenderHint(QPainter::SmoothPixmapTransform);
+    setRubberBand(QChartView::NoRubberBand);
+    setFrameShape(QFrame::NoFrame);
+    QChart* c = chart();
+    c->setBackgroundRoundness(0);
+    c->setDropShadowEnabled(false);
+    c->layout()->setContentsMargins(0, 0, 0, 0);
+    c->legend()->hide();
+    legend->setZValue(50);
+    legend->hide();
+    c->setAnimationOptions(QChart::NoAnimation);
+    title->hide();
+    title->setPos(kMargin + 2, 3);
+    UpdateMargins();
+    connect(c, &QChart::plotAreaChanged, this, [this] {
+        for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight })
+            UpdateTicks(side);
+        PlaceLegend();
+        if (refreshHold == 0)
+            RefreshLevelOfDetail();
+    });
+}
+
+ChartView::~ChartView() = default;
+
+void ChartView::SetTitle(const QString& text, const QFont& font, const QColor& colour)
+{
+    title->setText(text);
+    title->setFont(font);
+    title->setBrush(colour);
+    title->setVisible(!text.isEmpty());
+    UpdateMargins();
+}
+
+QString ChartView::TitleText() const
+{
+    return title->isVisible() ? title->text() : QString();
+}
+
+void ChartView::UpdateMargins()
+{
+    const int top = title->isVisible()
+        ? static_cast<int>(std::ceil(QFontMetricsF(title->font()).height())) + 6
+        : kMargin;
+    chart()->setMargins(QMargins(kMargin, top, kMargin + 2, kMargin));
+}
+
+void ChartView::SetBackgroundGradient(const QColor& top, const QColor& bottom)
+{
+    QLinearGradient gradient(0, 0, 0, 1);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    chart()->setBackgroundBrush(gradient);
+    chart()->setBackgroundPen(Qt::NoPen);
+}
+
+void ChartView::SetSeriesLegend(const QFont& font)
+{
+    legendEnabled = true;
+    legend->SetFont(font);
+    UpdateLegend();
+}
+
+bool ChartView::LegendShown() const
+{
+    return legendEnabled && legend->isVisible();
+}
+
+QStringList ChartView::LegendLabels() const
+{
+    QStringList labels;
+    if (LegendShown()) {
+        for (const SeriesLegendItem::Entry& entry : legend->Entries())
+            labels.append(entry.label);
+    }
+    return labels;
+}
+
+QValueAxis* ChartView::AddAxis(AxisSide side, const QString& axisTitle, const QFont& font)
+{
+    AxisState& state = axes[Index(side)];
+    Q_ASSERT(state.axis == nullptr);
+    auto* axis = new QValueAxis;
+    axis->setTitleText(axisTitle);
+    axis->setTitleFont(font);
+    axis->setLabelsFont(font);
+    axis->setLabelFormat("%d");
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setMinorTickCount(0);
+    axis->setRange(0, 1);
+    if (side == AxisSide::kRight)
+        axis->setGridLineVisible(false);
+    chart()->addAxis(axis, AlignmentOf(side));
+    state.axis = axis;
+    connect(axis, &QValueAxis::rangeChanged, this, [this, side] {
+        UpdateTicks(side);
+        if (refreshHold == 0)
+            RefreshLevelOfDetail();
+    });
+    UpdateTicks(side);
+    return axis;
+}
+
+void ChartView::SetFixedRange(AxisSide side, double min, double max)
+{
+    AxisState& state = axes[Index(side)];
+    if (!(max > min))
+        max = min + 1;
+    state.autoScaled = false;
+    state.fixed = { min, max };
+    state.home = state.fixed;
+    if (state.axis != nullptr && !zoomed) {
+        std::array<std::optional<AxisRange>, 3> ranges;
+        ranges[Index(side)] = state.home;
+        SetRanges(ranges);
+    }
+}
+
+void ChartView::SetAutoScale(AxisSide side, const AutoScale& scale)
+{
+    AxisState& state = axes[Index(side)];
+    state.autoScaled = true;
+    state.scale = scale;
+}
+
+void ChartView::SetLabelStep(AxisSide side, double step, double anchor)
+{
+    AxisState& state = axes[Index(side)];
+    state.step = step;
+    state.anchor = anchor;
+    UpdateTicks(side);
+}
+
+void ChartView::SetZoomAnimated(bool animated)
+{
+    chart()->setAnimationOptions(animated ? QChart::GridAxisAnimations : QChart::NoAnimation);
+    chart()->setAnimationDuration(kZoomAnimationMs);
+}
+
+int ChartView::MaxLabels(AxisSide side, double min, double max) const
+{
+    const AxisState& state = axes[Index(side)];
+    const QRectF plot = chart()->plotArea();
+    const QFontMetricsF metrics(state.axis->labelsFont());
+    double length = side == AxisSide::kBottom ? plot.width() : plot.height();
+    if (length < 1)
+        length = side == AxisSide::kBottom ? 500 : 150;
+    double room = metrics.height() + 6;
+    if (side == AxisSide::kBottom) {
+        // The widest label of the range, with a gap.
+        const auto widest = [&](double v) {
+            return metrics.horizontalAdvance(QString::number(std::llround(v)));
+        };
+        room = std::max(widest(min), widest(max)) + 14;
+    }
+    return std::max(1, static_cast<int>(length / room));
+}
+
+void ChartView::UpdateTicks(AxisSide side)
+{
+    const AxisState& state = axes[Index(side)];
+    if (state.axis == nullptr)
+        return;
+    const double min = state.axis->min();
+    const double max = state.axis->max();
+    const double step = NiceStep(max - min, MaxLabels(side, min, max), state.step > 0 ? state.step : 1);
+    state.axis->setTickAnchor(state.step > 0 ? state.anchor : 0);
+    state.axis->setTickInterval(step);
+}
+
+void ChartView::AttachSeries(QAbstractSeries* qtSeries, AxisSide verticalAxis)
+{
+    QChart* c = chart();
+    c->addSeries(qtSeries);
+    Q_ASSERT(Axis(AxisSide::kBottom) != nullptr && Axis(verticalAxis) != nullptr);
+    qtSeries->attachAxis(Axis(AxisSide::kBottom));
+    qtSeries->attachAxis(Axis(verticalAxis));
+}
+
+FastLineSeries* ChartView::AddFastLine(
+    const QString& name, AxisSide verticalAxis, const QColor& colour, int widthPixels)
+{
+    auto line = std::make_unique<FastLineSeries>(name, verticalAxis, colour, widthPixels);
+    FastLineSeries* result = line.get();
+    AttachSeries(result->Line(), verticalAxis);
+    series.push_back({ std::move(line), false });
+    return result;
+}
+
+PointSeries* ChartView::AddPoints(const QString& name, MarkerShape shape, const QColor& colour,
+    int sizePixels, bool inLegend)
+{
+    auto points = std::make_unique<PointSeries>(name, AxisSide::kLeft, shape, colour, sizePixels);
+    PointSeries* result = points.get();
+    AttachSeries(result->Line(), AxisSide::kLeft);
+    series.push_back({ std::move(points), inLegend });
+    UpdateLegend();
+    return result;
+}
+
+BarSeries* ChartView::AddBars(const QString& name)
+{
+    auto bars = std::make_unique<BarSeries>(name, chart(),
+        [this](QAbstractSeries* area) { AttachSeries(area, AxisSide::kLeft); });
+    BarSeries* result = bars.get();
+    series.push_back({ std::move(bars), false });
+    return result;
+}
+
+void ChartView::SetSeriesVisible(ReducedSeries* changed, bool visible)
+{
+    if (changed->IsVisible() == visible)
+        return;
+    changed->SetVisibleFlag(visible);
+    UpdateLegend();
+    if (!zoomed) {
+        FitHomeRanges();
+        ResetView();
+    } else if (visible) {
+        changed->Refresh(ViewFor(changed->VerticalAxis()));
+    }
+}
+
+void ChartView::DataChanged()
+{
+    UpdateLegend();
+    FitHomeRanges();
+    ResetView();
+}
+
+void ChartView::FitHomeRanges()
+{
+    for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight }) {
+        AxisState& state = axes[Index(side)];
+        if (state.axis == nullptr || !state.autoScaled)
+            continue;
+        std::optional<Extent> extent;
+        for (const SeriesEntry& entry : series) {
+            const ReducedSeries& s = *entry.series;
+            if (!s.IsVisible() || (side != AxisSide::kBottom && s.VerticalAxis() != side))
+                continue;
+            const std::optional<Extent> e = side == AxisSide::kBottom ? s.XExtent() : s.YExtent();
+            if (e)
+                extent = extent ? Extent { std::min(extent->min, e->min), std::max(extent->max, e->max) }
+                                : *e;
+        }
+        if (!extent) {
+            state.home = { 0, 1 };
+            continue;
+        }
+        const double low = extent->min - state.scale.padding;
+        const double high = extent->max + state.scale.padding
+            + state.scale.headroom * (static_cast<double>(extent->max) - extent->min);
+        if (state.scale.roundToSteps) {
+            state.home = FitRange(
+                low, high, MaxLabels(side, low, high), state.step > 0 ? state.step : 1);
+        } else {
+            state.home = high > low ? AxisRange { low, high } : AxisRange { low - 1, high + 1 };
+        }
+    }
+}
+
+void ChartView::SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges)
+{
+    ++refreshHold;
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        if (axes[i].axis != nullptr && ranges[i])
+            axes[i].axis->setRange(ranges[i]->min, ranges[i]->max);
+    }
+    --refreshHold;
+    if (refreshHold == 0)
+        RefreshLevelOfDetail();
+}
+
+void ChartView::ResetView()
+{
+    zoomed = false;
+    std::array<std::optional<AxisRange>, 3> ranges;
+    for (std::size_t i = 0; i < axes.size(); ++i)
+        ranges[i] = axes[i].home;
+    SetRanges(ranges);
+}
+
+void ChartView::ZoomTo(const ValueWindow& window)
+{
+    const auto widen = [](double min, double max) {
+        if (max - min >= kMinZoomSpan)
+            return AxisRange { min, max };
+        const double centre = (min + max) / 2;
+        return AxisRange { centre - kMinZoomSpan / 2, centre + kMinZoomSpan / 2 };
+    };
+    if (!std::isfinite(window.xMin) || !std::isfinite(window.xMax) || !std::isfinite(window.yMin)
+        || !std::isfinite(window.yMax))
+        return;
+    zoomed = true;
+    std::array<std::optional<AxisRange>, 3> ranges;
+    ranges[Index(AxisSide::kBottom)] = widen(std::min(window.xMin, window.xMax), std::max(window.xMin, window.xMax));
+    ranges[Index(AxisSide::kLeft)] = widen(std::min(window.yMin, window.yMax), std::max(window.yMin, window.yMax));
+    SetRanges(ranges);
+}
+
+QPointF ChartView::ToChart(const QPoint& viewportPoint) const
+{
+    return chart()->mapFromScene(mapToScene(viewportPoint));
+}
+
+void ChartView::ZoomToPixels(const QRectF& viewportRect)
+{
+    const QRectF plot = chart()->plotArea();
+    if (plot.width() < 1 || plot.height() < 1)
+        return;
+    const QPointF a = ToChart(viewportRect.topLeft().toPoint());
+    const QPointF b = ToChart(viewportRect.bottomRight().toPoint());
+    QRectF area = QRectF(a, b).normalized();
+    // A drag along one direction zooms that direction only.
+    if (area.width() < kMinDragPixels) {
+        area.setLeft(plot.left());
+        area.setRight(plot.right());
+    }
+    if (area.height() < kMinDragPixels) {
+        area.setTop(plot.top());
+        area.setBottom(plot.bottom());
+    }
+    area = area.intersected(plot);
+    if (area.isEmpty())
+        return;
+    const ValueWindow now = VisibleWindow();
+    const double xPerPixel = (now.xMax - now.xMin) / plot.width();
+    const double yPerPixel = (now.yMax - now.yMin) / plot.height();
+    ZoomTo(ValueWindow { now.xMin + (area.left() - plot.left()) * xPerPixel,
+        now.xMin + (area.right() - plot.left()) * xPerPixel,
+        now.yMax - (area.bottom() - plot.top()) * yPerPixel,
+        now.yMax - (area.top() - plot.top()) * yPerPixel });
+}
+
+void ChartView::ScrollByPixels(double dx, double dy)
+{
+    const QRectF plot = chart()->plotArea();
+    if (plot.width() < 1 || plot.height() < 1)
+        return;
+    const ValueWindow now = VisibleWindow();
+    // Dragging to the right brings earlier x into view; dragging down brings higher y.
+    const double xShift = -dx * (now.xMax - now.xMin) / plot.width();
+    const double yShift = dy * (now.yMax - now.yMin) / plot.height();
+    zoomed = true;
+    std::array<std::optional<AxisRange>, 3> ranges;
+    ranges[Index(AxisSide::kBottom)] = AxisRange { now.xMin + xShift, now.xMax + xShift };
+    ranges[Index(AxisSide::kLeft)] = AxisRange { now.yMin + yShift, now.yMax + yShift };
+    SetRanges(ranges);
+}
+
+ValueWindow ChartView::VisibleWindow() const
+{
+    const QValueAxis* bottom = Axis(AxisSide::kBottom);
+    const QValueAxis* left = Axis(AxisSide::kLeft);
+    return ValueWindow { bottom ? bottom->min() : 0, bottom ? bottom->max() : 1,
+        left ? left->min() : 0, left ? left->max() : 1 };
+}
+
+PlotView ChartView::ViewFor(AxisSide verticalAxis) const
+{
+    ValueWindow window = VisibleWindow();
+    if (const QValueAxis* vertical = Axis(verticalAxis)) {
+        window.yMin = vertical->min();
+        window.yMax = vertical->max();
+    }
+    const QRectF plot = chart()->plotArea();
+    const double ratio = devicePixelRatioF();
+    return PlotView { window, plot.left(), plot.top(), plot.width() * ratio, plot.height() * ratio };
+}
+
+void ChartView::RefreshLevelOfDetail()
+{
+    for (const SeriesEntry& entry : series)
+        entry.series->Refresh(ViewFor(entry.series->VerticalAxis()));
+}
+
+void ChartView::UpdateLegend()
+{
+    if (!legendEnabled)
+        return;
+    std::vector<SeriesLegendItem::Entry> entries;
+    for (const SeriesEntry& entry : series) {
+        if (entry.inLegend && entry.series->IsVisible())
+            entries.push_back({ entry.series->LegendSymbol(), entry.series->Name() });
+    }
+    legend->setVisible(!entries.empty());
+    legend->SetEntries(std::move(entries));
+    PlaceLegend();
+}
+
+void ChartView::PlaceLegend()
+{
+    const QRectF plot = chart()->plotArea();
+    legend->setPos(plot.right() - legend->Size().width() - 3, plot.top() + 3);
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        if (chart()->plotArea().contains(ToChart(at))) {
+            selecting = true;
+            dragOrigin = at;
+            rubberBand->setGeometry(QRect(at, QSize()));
+            rubberBand->show();
+        }
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        scrolling = true;
+        scrollLast = at;
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (selecting) {
+        rubberBand->setGeometry(QRect(dragOrigin, at).normalized());
+        event->accept();
+        return;
+    }
+    if (scrolling) {
+        const QPoint delta = at - scrollLast;
+        scrollLast = at;
+        ScrollByPixels(delta.x(), delta.y());
+        event->accept();
+        return;
+    }
+    QChartView::mouseMoveEvent(event);
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && selecting) {
+        selecting = false;
+        rubberBand->hide();
+        const QPoint drag = at - dragOrigin;
+        if (std::abs(drag.x()) >= kMinDragPixels || std::abs(drag.y()) >= kMinDragPixels) {
+            if (drag.x() < 0)
+                ResetView();
+            else
+                ZoomToPixels(QRectF(QPointF(dragOrigin), QPointF(at)));
+        }
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        scrolling = false;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void ChartView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right button scrolls; it opens no menu.
+    event->accept();
+}

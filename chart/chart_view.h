@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QChartView>
+#include <QPoint>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "chart/axis_scale.h"
+#include "chart/series_legend.h"
+#include "chart/xy_series.h"
+
+QT_BEGIN_NAMESPACE
+class QGraphicsSimpleTextItem;
+class QRubberBand;
+class QValueAxis;
+QT_END_NAMESPACE
+
+// A two-dimensional chart with value axes at the bottom, left and right, a title at the top left,
+// an optional legend of the shown series at the top right, and series that are drawn at the
+// level of detail of the pixels. The user zooms into a rectangle dragged with the left mouse
+// button (dragging from right to left returns to the whole view) and scrolls by dragging with the
+// right mouse button; zoom and scroll move the bottom and left axes, the right axis keeps its
+// range. Owns its chart, axes and series.
+class ChartView : public QChartView
+{
+    Q_OBJECT
+
+public:
+    // How a self-scaling axis fits the data: `padding` in data units is added on both sides;
+    // `headroom` (a fraction of the data's span) above; `roundToSteps` widens to whole label steps.
+    struct AutoScale
+    {
+        double padding = 0;
+        double headroom = 0;
+        bool roundToSteps = true;
+    };
+
+    explicit ChartView(QWidget* parent = nullptr);
+    ~ChartView() override;
+
+    // A left-aligned title; an empty text hides it.
+    void SetTitle(const QString& text, const QFont& font, const QColor& colour);
+    QString TitleText() const;
+    void SetBackgroundGradient(const QColor& top, const QColor& bottom);
+    // A legend at the top right corner of the plot that lists, as plain labels, the shown series
+    // that were added with inLegend. Without this call the chart has no legend.
+    void SetSeriesLegend(const QFont& font);
+    bool LegendShown() const;
+    QStringList LegendLabels() const;
+
+    // Integer labels ("%d"). The font serves the labels and the title.
+    QValueAxis* AddAxis(AxisSide side, const QString& title, const QFont& font);
+    QValueAxis* Axis(AxisSide side) const { return axes[Index(side)].axis; }
+    void SetFixedRange(AxisSide side, double min, double max);
+    void SetAutoScale(AxisSide side, const AutoScale& scale);
+    // Labels at anchor + k * step; where they would crowd, the smallest round step above `step`.
+    // A step of 0 picks a round step that fits.
+    void SetLabelStep(AxisSide side, double step, double anchor);
+    // Animates the axes and grid when zooming and scrolling.
+    void SetZoomAnimated(bool animated);
+
+    FastLineSeries* AddFastLine(
+        const QString& name, AxisSide verticalAxis, const QColor& colour, int widthPixels);
+    PointSeries* AddPoints(const QString& name, MarkerShape shape, const QColor& colour,
+        int sizePixels, bool inLegend);
+    BarSeries* AddBars(const QString& name);
+
+    void SetSeriesVisible(ReducedSeries* series, bool visible);
+    // After the series were fed or cleared: fits the self-scaling axes, returns to the whole view
+    // and redraws.
+    void DataChanged();
+
+    // The view. ZoomTo and ScrollByPixels move the bottom and left axes; ResetView returns every
+    // axis to its fixed or fitted range.
+    void ZoomTo(const ValueWindow& window);
+    void ZoomToPixels(const QRectF& viewportRect);
+    void ScrollByPixels(double dx, double dy);
+    void ResetView();
+    bool IsZoomed() const { return zoomed; }
+    ValueWindow VisibleWindow() const;
+    // The range an axis shows when the view is not zoomed.
+    AxisRange HomeRange(AxisSide side) const { return axes[Index(side)].home; }
+
+    // Rebuilds the drawn points of every shown series for the visible window and plot size.
+    void RefreshLevelOfDetail();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct AxisState
+    {
+        QValueAxis* axis = nullptr;
+        bool autoScaled = false;
+        AutoScale scale;
+        AxisRange fixed { 0, 1 };
+        AxisRange home { 0, 1 };
+        double step = 0;
+        double anchor = 0;
+    };
+    struct SeriesEntry
+    {
+        std::unique_ptr<ReducedSeries> series;
+        bool inLegend;
+    };
+
+    static std::size_t Index(AxisSide side) { return static_cast<std::size_t>(side); }
+    void AttachSeries(QAbstractSeries* series, AxisSide verticalAxis);
+    void SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges);
+    void FitHomeRanges();
+    // How many labels fit along an axis showing [min, max].
+    int MaxLabels(AxisSide side, double min, double max) const;
+    void UpdateTicks(AxisSide side);
+    void UpdateLegend();
+    void PlaceLegend();
+    void UpdateMargins();
+    QPointF ToChart(const QPoint& viewportPoint) const;
+    PlotView ViewFor(AxisSide verticalAxis) const;
+
+    std::array<AxisState, 3> axes;
+    std::vector<SeriesEntry> series;
+    QGraphicsSimpleTextItem* title;
+    SeriesLegendItem* legend;
+    bool legendEnabled = false;
+    bool zoomed = false;
+    int refreshHold = 0;
+    QRubberBand* rubberBand;
+    QPoint dragOrigin;
+    bool selecting = false;
+    bool scrolling = false;
+    QPoint scrollLast;
+};

@@ -1,0 +1,431 @@
+#include "chart/xy_series.h"
+
+#include <QAreaSeries>
+#include <QFontMetricsF>
+#include <QGraphicsRectItem>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QChart>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Used before the chart has been laid out, when the plot area has no size yet: enough for any
+// screen, and still a bounded number of points.
+constexpr double kFallbackColumns = 2048;
+constexpr double kFallbackRows = 1024;
+// Half the width of a bar in x units (bars stand at whole numbers).
+constexpr double kBarHalfWidth = 0.4;
+// Bars narrower than this many pixels get no outline, which would hide their colour.
+constexpr double kOutlinedBarPixels = 4;
+constexpr double kMarkGapPixels = 2;
+
+int ColumnsFor(double pixels, double fallback)
+{
+    const double columns = pixels >= 1 ? std::ceil(pixels) : fallback;
+    return static_cast<int>(std::min(columns, 65536.0));
+}
+
+QImage MarkerImage(MarkerShape shape, const QColor& colour, int sizePixels)
+{
+    // Drawn at twice the size and scaled down when painted, for smooth edges.
+    const int side = 2 * sizePixels;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(64, 64, 64), 1.5));
+    painter.setBrush(colour);
+    const QRectF box(1, 1, side - 2, side - 2);
+    QPainterPath path;
+    switch (shape) {
+    case MarkerShape::kDiamond:
+        path.moveTo(box.center().x(), box.top());
+        path.lineTo(box.right(), box.center().y());
+        path.lineTo(box.center().x(), box.bottom());
+        path.lineTo(box.left(), box.center().y());
+        path.closeSubpath();
+        break;
+    case MarkerShape::kTriangle:
+        path.moveTo(box.center().x(), box.top());
+        path.lineTo(box.right(), box.bottom());
+        path.lineTo(box.left(), box.bottom());
+        path.closeSubpath();
+        break;
+    case MarkerShape::kCircle:
+        path.addEllipse(box);
+        break;
+    }
+    painter.drawPath(path);
+    return image;
+}
+
+QColor FromRgb(std::uint32_t rgb)
+{
+    return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu));
+}
+
+} // namespace
+
+// One value mark of a bar: the number in a white box.
+class ValueMarkItem : public QGraphicsItem
+{
+public:
+    explicit ValueMarkItem(QGraphicsItem* parent)
+        : QGraphicsItem(parent)
+    {
+    }
+
+    void Set(const QString& markText, const QFont& markFont)
+    {
+        prepareGeometryChange();
+        text = markText;
+        font = markFont;
+        const QFontMetricsF metrics(font);
+        box = QRectF(0, 0, metrics.horizontalAdvance(text) + 4, metrics.height() + 1);
+    }
+    const QString& Text() const { return text; }
+    QSizeF Size() const { return box.size(); }
+
+    QRectF boundingRect() const override { return box.adjusted(-1, -1, 1, 1); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setPen(QPen(QColor(128, 128, 128), 0));
+        painter->setBrush(Qt::white);
+        painter->drawRect(box);
+        painter->setPen(Qt::black);
+        painter->setFont(font);
+        painter->drawText(box, Qt::AlignCenter, text);
+    }
+
+private:
+    QString text;
+    QFont font;
+    QRectF box;
+};
+
+ReducedSeries::ReducedSeries(QString seriesName, AxisSide vertical)
+    : name(std::move(seriesName))
+    , verticalAxis(vertical)
+{
+}
+
+ReducedSeries::~ReducedSeries() = default;
+
+void ReducedSeries::SetVisibleFlag(bool shown)
+{
+    visible = shown;
+    for (QAbstractSeries* series : QtSeries())
+        series->setVisible(shown);
+}
+
+FastLineSeries::FastLineSeries(
+    const QString& seriesName, AxisSide vertical, const QColor& colour, int widthPixels)
+    : ReducedSeries(seriesName, vertical)
+    , line(new QLineSeries)
+{
+    line->setObjectName(seriesName);
+    QPen pen(colour, widthPixels);
+    pen.setCosmetic(true);
+    line->setPen(pen);
+}
+
+FastLineSeries::~FastLineSeries() = default;
+
+void FastLineSeries::SetData(std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner)
+{
+    owner = std::move(dataOwner);
+    lod = LineLevelOfDetail(points);
+}
+
+QList<QAbstractSeries*> FastLineSeries::QtSeries() const
+{
+    return { line };
+}
+
+void FastLineSeries::Refresh(const PlotView& view)
+{
+    if (!IsVisible())
+        return;
+    const std::vector<std::size_t> kept = lod.Reduce(
+        view.window.xMin, view.window.xMax, ColumnsFor(view.widthPixels, kFallbackColumns));
+    const std::span<const ChartPoint> points = lod.Points();
+    QList<QPointF> drawn;
+    drawn.reserve(static_cast<qsizetype>(kept.size()));
+    for (const std::size_t i : kept)
+        drawn.append(QPointF(points[i].x, points[i].y));
+    line->replace(drawn);
+}
+
+QImage FastLineSeries::LegendSymbol() const
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(line->pen().color(), 2));
+    painter.drawLine(0, 8, 16, 8);
+    return image;
+}
+
+void FastLineSeries::Clear()
+{
+    lod = LineLevelOfDetail();
+    owner.reset();
+    line->clear();
+}
+
+PointSeries::PointSeries(const QString& seriesName, AxisSide vertical, MarkerShape markerShape,
+    const QColor& markerColour, int markerPixels)
+    : ReducedSeries(seriesName, vertical)
+    , line(new QLineSeries)
+    , shape(markerShape)
+    , colour(markerColour)
+    , sizePixels(markerPixels)
+{
+    line->setObjectName(seriesName);
+    line->setName(seriesName);
+    line->setPointsVisible(true);
+    line->setMarkerSize(sizePixels);
+    SetColour(markerColour);
+}
+
+void PointSeries::SetColour(const QColor& markerColour)
+{
+    colour = markerColour;
+    line->setColor(colour);
+    line->setBrush(colour);
+    // After setColor, which would give the series a pen again.
+    line->setPen(Qt::NoPen);
+    line->setLightMarker(MarkerImage(shape, colour, sizePixels));
+}
+
+PointSeries::~PointSeries() = default;
+
+void PointSeries::SetData(std::span<const ChartPoint> data, std::shared_ptr<const void> dataOwner)
+{
+    owner = std::move(dataOwner);
+    points = data;
+    sorted = IsSortedByX(points);
+    extents = ExtentsOf(points);
+}
+
+QList<QAbstractSeries*> PointSeries::QtSeries() const
+{
+    return { line };
+}
+
+void PointSeries::Refresh(const PlotView& view)
+{
+    if (!IsVisible())
+        return;
+    const int cellColumns = ColumnsFor(view.widthPixels / sizePixels, kFallbackColumns / sizePixels);
+    const int cellRows = ColumnsFor(view.heightPixels / sizePixels, kFallbackRows / sizePixels);
+    const std::vector<std::size_t> kept
+        = ThinMarkers(points, sorted, view.window, cellColumns, cellRows);
+    QList<QPointF> drawn;
+    drawn.reserve(static_cast<qsizetype>(kept.size()));
+    for (const std::size_t i : kept)
+        drawn.append(QPointF(points[i].x, points[i].y));
+    line->replace(drawn);
+}
+
+QImage PointSeries::LegendSymbol() const
+{
+    return line->lightMarker();
+}
+
+void PointSeries::Clear()
+{
+    points = {};
+    sorted = true;
+    extents = {};
+    owner.reset();
+    line->clear();
+}
+
+BarSeries::BarSeries(
+    const QString& seriesName, QChart* ownerChart, std::function<void(QAbstractSeries*)> attachSeries)
+    : ReducedSeries(seriesName, AxisSide::kLeft)
+    , chart(ownerChart)
+    , attach(std::move(attachSeries))
+    , markLayer(new QGraphicsRectItem(ownerChart))
+{
+    markLayer->setPen(Qt::NoPen);
+    markLayer->setBrush(Qt::NoBrush);
+    markLayer->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    markLayer->setZValue(100);
+}
+
+BarSeries::~BarSeries() = default;
+
+BarSeries::Group& BarSeries::GroupOf(std::uint32_t colour)
+{
+    for (Group& group : groups) {
+        if (group.colour == colour)
+            return group;
+    }
+    auto* upper = new QLineSeries;
+    auto* lower = new QLineSeries;
+    auto* area = new QAreaSeries(upper, lower);
+    upper->setParent(area);
+    lower->setParent(area);
+    area->setObjectName(Name());
+    area->setName(Name());
+    area->setBrush(FromRgb(colour));
+    area->setPen(Qt::NoPen);
+    area->setVisible(IsVisible());
+    attach(area);
+    groups.push_back(Group { colour, {}, area, upper, lower });
+    return groups.back();
+}
+
+void BarSeries::SetData(std::span<const BarFeed> data, std::shared_ptr<const void> dataOwner)
+{
+    owner = std::move(dataOwner);
+    bars = data;
+    for (Group& group : groups)
+        group.bars.clear();
+    xExtent.reset();
+    yExtent.reset();
+    for (const BarFeed& bar : bars) {
+        GroupOf(bar.colour).bars.push_back(bar);
+        xExtent = xExtent ? Extent { std::min(xExtent->min, bar.x), std::max(xExtent->max, bar.x) }
+                          : Extent { bar.x, bar.x };
+        yExtent = yExtent ? Extent { std::min(yExtent->min, bar.y), std::max(yExtent->max, bar.y) }
+                          : Extent { bar.y, bar.y };
+    }
+    // Bars stand on zero.
+    if (yExtent)
+        yExtent = Extent { std::min(yExtent->min, 0), std::max(yExtent->max, 0) };
+}
+
+QAreaSeries* BarSeries::AreaOf(std::uint32_t colour) const
+{
+    for (const Group& group : groups) {
+        if (group.colour == colour)
+            return group.area;
+    }
+    return nullptr;
+}
+
+QList<QAbstractSeries*> BarSeries::QtSeries() const
+{
+    QList<QAbstractSeries*> series;
+    for (const Group& group : groups)
+        series.append(group.area);
+    return series;
+}
+
+QStringList BarSeries::MarkTexts() const
+{
+    QStringList texts;
+    for (std::size_t i = 0; i < marksShown; ++i)
+        texts.append(marks[i]->Text());
+    return texts;
+}
+
+void BarSeries::Refresh(const PlotView& view)
+{
+    drawn.clear();
+    const ValueWindow& window = view.window;
+    const double span = window.xMax - window.xMin;
+    if (!IsVisible() || !(span > 0)) {
+        for (Group& group : groups) {
+            group.upper->clear();
+            group.lower->clear();
+        }
+        PlaceMarks(view);
+        return;
+    }
+    // Bars whose centre lies just outside the window still show their inner half.
+    const double xMin = window.xMin - kBarHalfWidth;
+    const double xMax = window.xMax + kBarHalfWidth;
+    const double widthPixels = view.widthPixels >= 1 ? view.widthPixels : kFallbackColumns;
+    const int columns = ColumnsFor(widthPixels * (xMax - xMin) / span, kFallbackColumns);
+    const double columnWidth = (xMax - xMin) / columns;
+    const double halfWidth = std::max(kBarHalfWidth, columnWidth / 2);
+    const bool outlined = 2 * halfWidth / span * widthPixels >= kOutlinedBarPixels;
+    for (Group& group : groups) {
+        const std::vector<std::size_t> kept = ReduceBars(group.bars, xMin, xMax, columns);
+        QList<QPointF> outline;
+        outline.reserve(static_cast<qsizetype>(4 * kept.size()));
+        for (const std::size_t i : kept) {
+            const BarFeed& bar = group.bars[i];
+            outline.append(QPointF(bar.x - halfWidth, 0));
+            outline.append(QPointF(bar.x - halfWidth, bar.y));
+            outline.append(QPointF(bar.x + halfWidth, bar.y));
+            outline.append(QPointF(bar.x + halfWidth, 0));
+            drawn.push_back(bar);
+        }
+        group.upper->replace(outline);
+        if (outline.isEmpty())
+            group.lower->clear();
+        else
+            group.lower->replace({ QPointF(outline.first().x(), 0), QPointF(outline.last().x(), 0) });
+        group.area->setPen(outlined ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
+    }
+    std::stable_sort(drawn.begin(), drawn.end(),
+        [](const BarFeed& a, const BarFeed& b) { return a.x < b.x; });
+    PlaceMarks(view);
+}
+
+void BarSeries::PlaceMarks(const PlotView& view)
+{
+    markLayer->setRect(QRectF(view.left, view.top, view.widthPixels, view.heightPixels));
+    const ValueWindow& window = view.window;
+    const double xSpan = window.xMax - window.xMin;
+    const double ySpan = window.yMax - window.yMin;
+    marksShown = 0;
+    if (xSpan > 0 && ySpan > 0) {
+        QFont font = chart->font();
+        font.setPixelSize(10);
+        double lastRight = -1e300;
+        for (const BarFeed& bar : drawn) {
+            const double x = view.left + (bar.x - window.xMin) / xSpan * view.widthPixels;
+            const double y = view.top + (window.yMax - bar.y) / ySpan * view.heightPixels;
+            if (marksShown == marks.size())
+                marks.push_back(new ValueMarkItem(markLayer));
+            ValueMarkItem* mark = marks[marksShown];
+            mark->Set(QString::number(bar.y), font);
+            const QSizeF size = mark->Size();
+            const double left = x - size.width() / 2;
+            if (left < lastRight + kMarkGapPixels)
+                continue;
+            const double top = bar.y >= 0 ? y - size.height() - kMarkGapPixels : y + kMarkGapPixels;
+            mark->setPos(left, top);
+            mark->show();
+            lastRight = left + size.width();
+            ++marksShown;
+        }
+    }
+    for (std::size_t i = marksShown; i < marks.size(); ++i)
+        marks[i]->hide();
+}
+
+QImage BarSeries::LegendSymbol() const
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(groups.empty() ? Qt::transparent : groups.front().area->brush().color());
+    return image;
+}
+
+void BarSeries::Clear()
+{
+    bars = {};
+    owner.reset();
+    xExtent.reset();
+    yExtent.reset();
+    drawn.clear();
+    for (Group& group : groups) {
+        group.bars.clear();
+        group.upper->clear();
+        group.lower->clear();
+    }
+    marksShown = 0;
+    for (ValueMarkItem* mark : marks)
+        mark->hide();
+}
