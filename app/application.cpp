@@ -35,6 +35,9 @@ void Application::ReportError(const QString& text)
 
 void SetUpApplication(QApplication& app, QTranslator& translator)
 {
+    // The icon is compiled into the window library; a static library needs its resources
+    // registered by hand.
+    Q_INIT_RESOURCE(zoruravuv);
     QApplication::setApplicationName(QStringLiteral("Zoruravuv"));
     QApplication::setOrganizationName(QStringLiteral("Zoruravuv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zoruravuv/zoruravuv.png")));

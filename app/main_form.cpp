@@ -583,7 +583,8 @@ void TMainForm::ShowResults()
     }
 
 #ifdef ZORURAVUV_HAVE_CHART
-    charts->Show(results->charts);
+    // The charts share the feeds with the rest of the results instead of copying them.
+    charts->Show(std::shared_ptr<const ChartFeeds>(results, &results->charts));
 #endif
 
     ProgressBar1->setValue(results->progress);

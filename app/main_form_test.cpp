@@ -761,6 +761,9 @@ private slots:
         QCOMPARE(about.windowTitle(), QStringLiteral("バージョン情報"));
         QCOMPARE(about.findChild<QLabel*>("Version")->text(), QStringLiteral("Version1.0.8.0"));
         QVERIFY(about.findChild<QPushButton*>("OKButton")->isDefault());
+        // The program's own icon is compiled in.
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(!about.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
         // The manual is kept beside the executable.
         QVERIFY(QFileInfo::exists(executable.filePath("hobrin.html")));
     }

@@ -28,7 +28,8 @@ int TextTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TextTableModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || !cellText_)
+    // A text cut short by its column's width can be read in full in its tool tip.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || !cellText_)
         return {};
     // Texts are built from the shown results on request: no strings are kept per row.
     const std::string text = cellText_(
