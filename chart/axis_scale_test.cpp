@@ -1,0 +1,55 @@
+#include "chart/axis_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(AxisScale, NiceStepIsTheSmallestRoundStepThatFits)
+{
+    struct Case
+    {
+        double span;
+        int maxLabels;
+        double minStep;
+        double expected;
+    };
+    const Case cases[] = {
+        { 8'000, 8, 1, 1'000 },
+        { 8'000, 7, 1, 2'000 },
+        { 3, 10, 1, 1 },       // integer labels never step below 1
+        { 3, 10, 0, 0.5 },
+        { 15, 20, 1, 1 },      // a label at every bonus number while they fit
+        { 400, 20, 1, 20 },
+        { 10'000'000, 9, 1, 2'000'000 },
+        { 0, 5, 1, 1 },        // nothing to divide
+        { std::numeric_limits<double>::infinity(), 5, 1, 1 },
+        { 100, 0, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.span << " / " << c.maxLabels);
+        EXPECT_DOUBLE_EQ(NiceStep(c.span, c.maxLabels, c.minStep), c.expected);
+    }
+}
+
+TEST(AxisScale, FitRangeHoldsTheDataOnWholeSteps)
+{
+    struct Case
+    {
+        double min, max;
+    };
+    const Case cases[] = { { -437, 2'310 }, { 0, 1 }, { 12, 12 }, { -5, -5 }, { 2'310, -437 },
+        { -2'147'483'648.0, 2'147'483'647.0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        const AxisRange range = FitRange(c.min, c.max, 6, 1);
+        EXPECT_LE(range.min, std::min(c.min, c.max));
+        EXPECT_GE(range.max, std::max(c.min, c.max));
+        EXPECT_LT(range.min, range.max);
+        const double step = NiceStep(range.max - range.min, 6, 1);
+        // Both ends on labels of a round step not coarser than the range needs.
+        EXPECT_LE((range.max - range.min) / step, 12);
+    }
+    EXPECT_EQ(FitRange(-437, 2'310, 6, 1), (AxisRange { -500, 2'500 }));
+    EXPECT_EQ(FitRange(std::nan(""), 3, 6, 1), (AxisRange { 0, 1 }));
+}
