@@ -9,6 +9,10 @@
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
 
+#ifdef ZORURAVUV_HAVE_CHART
+#include "chart/result_charts.h"
+#endif
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +32,7 @@
 #include <QTranslator>
 #include <QTreeView>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -766,6 +771,31 @@ private slots:
         QVERIFY(!about.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
         // The manual is kept beside the executable.
         QVERIFY(QFileInfo::exists(executable.filePath("hobrin.html")));
+    }
+
+    void markerBoxesShowAndHideTheirSeries()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "3000", "1", "1");
+#ifdef ZORURAVUV_HAVE_CHART
+        const std::array<const char*, kMarkerCount> names { "BIGCheckBox", "REGCheckBox",
+            "CherryCheckBox", "MatuCheckBox", "TawaraCheckBox", "HazureCheckBox" };
+        for (std::size_t m = 0; m < kMarkerCount; ++m) {
+            const auto marker = static_cast<MarkerIndex>(m);
+            auto* box = form.findChild<QCheckBox*>(names[m]);
+            QVERIFY(!box->isChecked());
+            QVERIFY(!form.Charts()->MarkerVisible(marker));
+            box->click();
+            QVERIFY2(form.Charts()->MarkerVisible(marker), names[m]);
+            // The state holds across the next display.
+            Start(form, "500", "1", "1");
+            QVERIFY(form.Charts()->MarkerVisible(marker));
+            box->click();
+            QVERIFY(!form.Charts()->MarkerVisible(marker));
+        }
+#else
+        QSKIP("built without the chart layer");
+#endif
     }
 
     void exitClosesWithoutAQuestion()

@@ -1,0 +1,165 @@
+// From the start command to the results on screen, and from opening a file to the results on
+// screen, for long runs; with the peak memory per game.
+#include "app/application.h"
+#include "app/dialogs.h"
+#include "app/main_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+class AnsweringDialogs final : public Dialogs
+{
+public:
+    void ShowInputError(QWidget*, const QString&) override { }
+    void ShowGeneralError(QWidget*, const QString&) override { }
+    bool RunOpenDialog(QWidget*, FileDialogState& state) override
+    {
+        state.fileName = answer;
+        return true;
+    }
+    bool RunSaveDialog(QWidget*, FileDialogState& state) override
+    {
+        state.fileName = answer;
+        return true;
+    }
+    void ShowAboutBox(TAboutBox&) override { }
+    QString answer;
+};
+
+class SilentShell final : public Shell
+{
+public:
+    void Open(const QUrl&, const QStringList&) override { }
+};
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "gui_app_bench";
+    static char* argv[] = { name, nullptr };
+    static std::unique_ptr<QApplication> app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto created = std::make_unique<QApplication>(argc, argv);
+        static QTranslator translator;
+        SetUpApplication(*created, translator);
+        return created;
+    }();
+    return *app;
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+std::int64_t StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+// Starts a new peak: freed memory goes back to the system, then VmHWM drops to the current
+// resident size.
+void ResetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void ShowOnScreen(TMainForm& form)
+{
+    // Painting the whole window, charts included, into a pixmap stands for the screen.
+    const QPixmap picture = form.grab();
+    benchmark::DoNotOptimize(picture.cacheKey());
+}
+
+void BM_StartToScreen(benchmark::State& state)
+{
+    App();
+    const auto games = static_cast<std::int64_t>(state.range(0));
+    AnsweringDialogs dialogs;
+    SilentShell shell;
+    double bytesPerGame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TMainForm>(dialogs, shell, 20240601u);
+        form->findChild<QLineEdit*>("PlayNumEdit")->setText(QString::number(games));
+        form->findChild<QComboBox*>("FlevelComboBox")->setCurrentText("1");
+        form->resize(form->size());
+        ShowOnScreen(*form);
+        ResetPeak();
+        const std::int64_t before = StatusBytes("VmRSS");
+        state.ResumeTiming();
+
+        form->FileStartMenuClick();
+        ShowOnScreen(*form);
+
+        state.PauseTiming();
+        bytesPerGame = static_cast<double>(StatusBytes("VmHWM") - before)
+            / static_cast<double>(games);
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_game"] = bytesPerGame;
+}
+BENCHMARK(BM_StartToScreen)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_OpenToScreen(benchmark::State& state)
+{
+    App();
+    const auto games = static_cast<std::int64_t>(state.range(0));
+    AnsweringDialogs dialogs;
+    SilentShell shell;
+    QTemporaryDir directory;
+    dialogs.answer = directory.filePath("bench.hbx");
+    {
+        TMainForm maker(dialogs, shell, 20240601u);
+        maker.findChild<QLineEdit*>("PlayNumEdit")->setText(QString::number(games));
+        maker.FileStartMenuClick();
+        maker.FileSaveMenuClick();
+    }
+    double bytesPerGame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TMainForm>(dialogs, shell, 1u);
+        ShowOnScreen(*form);
+        ResetPeak();
+        const std::int64_t before = StatusBytes("VmRSS");
+        state.ResumeTiming();
+
+        form->FileOpenMenuClick();
+        ShowOnScreen(*form);
+
+        state.PauseTiming();
+        bytesPerGame = static_cast<double>(StatusBytes("VmHWM") - before)
+            / static_cast<double>(games);
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_game"] = bytesPerGame;
+}
+BENCHMARK(BM_OpenToScreen)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
