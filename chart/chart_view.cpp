@@ -132,9 +132,10 @@ QValueAxis* ChartView::AddAxis(AxisSide side, const QString& axisTitle, const QF
     axis->setTitleFont(font);
     axis->setLabelsFont(font);
     axis->setLabelFormat("%d");
+    axis->setRange(0, 1);
+    axis->setTickInterval(1);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setMinorTickCount(0);
-    axis->setRange(0, 1);
     if (side == AxisSide::kRight)
         axis->setGridLineVisible(false);
     chart()->addAxis(axis, AlignmentOf(side));
@@ -203,16 +204,35 @@ int ChartView::MaxLabels(AxisSide side, double min, double max) const
     return std::max(1, static_cast<int>(length / room));
 }
 
+double ChartView::TickStep(AxisSide side, double min, double max) const
+{
+    const AxisState& state = axes[Index(side)];
+    return NiceStep(max - min, MaxLabels(side, min, max), state.step > 0 ? state.step : 1);
+}
+
 void ChartView::UpdateTicks(AxisSide side)
 {
     const AxisState& state = axes[Index(side)];
     if (state.axis == nullptr)
         return;
-    const double min = state.axis->min();
-    const double max = state.axis->max();
-    const double step = NiceStep(max - min, MaxLabels(side, min, max), state.step > 0 ? state.step : 1);
     state.axis->setTickAnchor(state.step > 0 ? state.anchor : 0);
-    state.axis->setTickInterval(step);
+    state.axis->setTickInterval(TickStep(side, state.axis->min(), state.axis->max()));
+}
+
+// The axis makes one item per tick at once: a step that suits neither the old nor the new
+// range (a step of 1 over a million games) would make millions. So the step is changed while
+// the range it suits better is in place.
+void ChartView::SetAxisRange(AxisSide side, const AxisRange& range)
+{
+    QValueAxis* axis = axes[Index(side)].axis;
+    const double step = TickStep(side, range.min, range.max);
+    if (step >= axis->tickInterval()) {
+        axis->setTickInterval(step);
+        axis->setRange(range.min, range.max);
+    } else {
+        axis->setRange(range.min, range.max);
+        axis->setTickInterval(step);
+    }
 }
 
 void ChartView::AttachSeries(QAbstractSeries* qtSeries, AxisSide verticalAxis)
@@ -310,9 +330,9 @@ void ChartView::FitHomeRanges()
 void ChartView::SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges)
 {
     ++refreshHold;
-    for (std::size_t i = 0; i < axes.size(); ++i) {
-        if (axes[i].axis != nullptr && ranges[i])
-            axes[i].axis->setRange(ranges[i]->min, ranges[i]->max);
+    for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight }) {
+        if (Axis(side) != nullptr && ranges[Index(side)])
+            SetAxisRange(side, *ranges[Index(side)]);
     }
     --refreshHold;
     if (refreshHold == 0)

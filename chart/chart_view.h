@@ -114,7 +114,9 @@ private:
     void FitHomeRanges();
     // How many labels fit along an axis showing [min, max].
     int MaxLabels(AxisSide side, double min, double max) const;
+    double TickStep(AxisSide side, double min, double max) const;
     void UpdateTicks(AxisSide side);
+    void SetAxisRange(AxisSide side, const AxisRange& range);
     void UpdateLegend();
     void PlaceLegend();
     void UpdateMargins();

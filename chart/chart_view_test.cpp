@@ -1,0 +1,223 @@
+#include "chart/chart_view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QTest>
+#include <QValueAxis>
+#include <memory>
+
+namespace {
+
+// A slump-like chart of 1,000 games: bottom axis fixed to 1..1000, left axis self-scaling,
+// right axis fixed to 0.5..3.5.
+struct Chart
+{
+    Chart()
+    {
+        for (std::int32_t g = 1; g <= 1'000; ++g)
+            points->push_back({ g, (g % 50) * 10 - 200 });
+        view.resize(597, 217);
+        const QFont font;
+        view.AddAxis(AxisSide::kBottom, "play", font);
+        view.AddAxis(AxisSide::kLeft, "Medal", font);
+        view.AddAxis(AxisSide::kRight, "mode", font);
+        view.SetFixedRange(AxisSide::kBottom, 1, 1'000);
+        view.SetAutoScale(AxisSide::kLeft, {});
+        view.SetFixedRange(AxisSide::kRight, 0.5, 3.5);
+        line = view.AddFastLine("line", AxisSide::kLeft, Qt::red, 1);
+        line->SetData(*points, points);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::processEvents();
+        view.DataChanged();
+    }
+
+    // A viewport point at fractions of the plot area (0,0 top left; 1,1 bottom right).
+    QPoint At(double fx, double fy) const
+    {
+        const QRectF plot = view.chart()->plotArea();
+        const QPointF inChart(plot.left() + fx * plot.width(), plot.top() + fy * plot.height());
+        return view.mapFromScene(view.chart()->mapToScene(inChart));
+    }
+
+    void Drag(Qt::MouseButton button, QPoint from, QPoint to)
+    {
+        QWidget* target = view.viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, from, target->mapToGlobal(from), button, button, {});
+        QApplication::sendEvent(target, &press);
+        const QPoint middle = (from + to) / 2;
+        QMouseEvent move1(QEvent::MouseMove, middle, target->mapToGlobal(middle), Qt::NoButton, button, {});
+        QApplication::sendEvent(target, &move1);
+        QMouseEvent move2(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, button, {});
+        QApplication::sendEvent(target, &move2);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, target->mapToGlobal(to), button, {}, {});
+        QApplication::sendEvent(target, &release);
+    }
+
+    AxisRange Range(AxisSide side) const
+    {
+        const QValueAxis* axis = view.Axis(side);
+        return { axis->min(), axis->max() };
+    }
+
+    std::shared_ptr<std::vector<ChartPoint>> points = std::make_shared<std::vector<ChartPoint>>();
+    ChartView view;
+    FastLineSeries* line = nullptr;
+};
+
+} // namespace
+
+class ChartViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leftDragZoomsIntoTheDraggedRange_data();
+    void leftDragZoomsIntoTheDraggedRange();
+    void backwardDragReturnsToTheWholeView();
+    void clickDoesNotZoom();
+    void rightDragScrollsAndNeverZoomsOut();
+    void contextMenuIsSwallowed();
+    void zoomRedrawsTheLineAtFullDetail();
+    void resizeRedrawsForTheNewWidth();
+};
+
+void ChartViewTest::leftDragZoomsIntoTheDraggedRange_data()
+{
+    QTest::addColumn<double>("x0");
+    QTest::addColumn<double>("y0");
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("y1");
+    QTest::addColumn<bool>("zoomsY");
+    QTest::newRow("rectangle") << 0.25 << 0.2 << 0.5 << 0.6 << true;
+    QTest::newRow("upwards") << 0.25 << 0.8 << 0.75 << 0.1 << true;
+    QTest::newRow("horizontal only") << 0.1 << 0.5 << 0.3 << 0.5 << false;
+}
+
+void ChartViewTest::leftDragZoomsIntoTheDraggedRange()
+{
+    QFETCH(double, x0);
+    QFETCH(double, y0);
+    QFETCH(double, x1);
+    QFETCH(double, y1);
+    QFETCH(bool, zoomsY);
+    Chart c;
+    const AxisRange x = c.Range(AxisSide::kBottom);
+    const AxisRange y = c.Range(AxisSide::kLeft);
+    const AxisRange mode = c.Range(AxisSide::kRight);
+    c.Drag(Qt::LeftButton, c.At(x0, y0), c.At(x1, y1));
+    QVERIFY(c.view.IsZoomed());
+    // Within a pixel of the dragged rectangle.
+    const double xPixel = (x.max - x.min) / c.view.chart()->plotArea().width();
+    const double yPixel = (y.max - y.min) / c.view.chart()->plotArea().height();
+    const AxisRange zx = c.Range(AxisSide::kBottom);
+    QVERIFY(std::abs(zx.min - (x.min + x0 * (x.max - x.min))) <= 1.5 * xPixel);
+    QVERIFY(std::abs(zx.max - (x.min + x1 * (x.max - x.min))) <= 1.5 * xPixel);
+    const AxisRange zy = c.Range(AxisSide::kLeft);
+    if (zoomsY) {
+        const double top = y.max - std::min(y0, y1) * (y.max - y.min);
+        const double bottom = y.max - std::max(y0, y1) * (y.max - y.min);
+        QVERIFY(std::abs(zy.max - top) <= 1.5 * yPixel);
+        QVERIFY(std::abs(zy.min - bottom) <= 1.5 * yPixel);
+    } else {
+        QCOMPARE(zy, y);
+    }
+    // The right axis keeps its range.
+    QCOMPARE(c.Range(AxisSide::kRight), mode);
+}
+
+void ChartViewTest::backwardDragReturnsToTheWholeView()
+{
+    Chart c;
+    const AxisRange x = c.Range(AxisSide::kBottom);
+    const AxisRange y = c.Range(AxisSide::kLeft);
+    c.Drag(Qt::LeftButton, c.At(0.2, 0.2), c.At(0.4, 0.4));
+    c.Drag(Qt::LeftButton, c.At(0.4, 0.4), c.At(0.5, 0.5));
+    QVERIFY(c.Range(AxisSide::kBottom).max - c.Range(AxisSide::kBottom).min < 100);
+    c.Drag(Qt::LeftButton, c.At(0.8, 0.5), c.At(0.3, 0.2));
+    QVERIFY(!c.view.IsZoomed());
+    QCOMPARE(c.Range(AxisSide::kBottom), x);
+    QCOMPARE(c.Range(AxisSide::kLeft), y);
+}
+
+void ChartViewTest::clickDoesNotZoom()
+{
+    Chart c;
+    const AxisRange x = c.Range(AxisSide::kBottom);
+    c.Drag(Qt::LeftButton, c.At(0.5, 0.5), c.At(0.5, 0.5) + QPoint(1, 1));
+    QVERIFY(!c.view.IsZoomed());
+    QCOMPARE(c.Range(AxisSide::kBottom), x);
+}
+
+void ChartViewTest::rightDragScrollsAndNeverZoomsOut()
+{
+    Chart c;
+    c.view.ZoomTo({ 400, 600, -100, 100 });
+    const double width = c.view.chart()->plotArea().width();
+    const double height = c.view.chart()->plotArea().height();
+    // Dragging 50 pixels to the right and 20 down shows earlier games and higher balances.
+    const QPoint from = c.At(0.5, 0.5);
+    c.Drag(Qt::RightButton, from, from + QPoint(50, 20));
+    const AxisRange x = c.Range(AxisSide::kBottom);
+    const AxisRange y = c.Range(AxisSide::kLeft);
+    QVERIFY(std::abs(x.min - (400 - 50 * 200 / width)) < 1e-6);
+    QVERIFY(std::abs(x.max - (600 - 50 * 200 / width)) < 1e-6);
+    QVERIFY(std::abs(y.min - (-100 + 20 * 200 / height)) < 1e-6);
+    QCOMPARE(c.Range(AxisSide::kRight), (AxisRange { 0.5, 3.5 }));
+    // A right click without a drag changes nothing (no zooming out).
+    c.Drag(Qt::RightButton, from, from);
+    QCOMPARE(c.Range(AxisSide::kBottom), x);
+    QCOMPARE(c.Range(AxisSide::kLeft), y);
+}
+
+void ChartViewTest::contextMenuIsSwallowed()
+{
+    Chart c;
+    const QPoint at = c.At(0.5, 0.5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, c.view.viewport()->mapToGlobal(at));
+    event.ignore();
+    QApplication::sendEvent(c.view.viewport(), &event);
+    QVERIFY(event.isAccepted());
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void ChartViewTest::zoomRedrawsTheLineAtFullDetail()
+{
+    Chart c;
+    c.view.ZoomTo({ 100, 110, -1'000, 1'000 });
+    const QList<QPointF> shown = c.line->Line()->points();
+    QCOMPARE(shown.size(), 13); // games 99 to 111
+    QCOMPARE(shown.first().x(), 99.0);
+    QCOMPARE(shown.last().x(), 111.0);
+    c.view.ResetView();
+    QCOMPARE(c.line->Line()->points().first().x(), 1.0);
+    QCOMPARE(c.line->Line()->points().last().x(), 1'000.0);
+}
+
+void ChartViewTest::resizeRedrawsForTheNewWidth()
+{
+    Chart c;
+    // The sawtooth has 20 teeth; with a few pixels per tooth every tooth keeps its top and bottom.
+    c.view.resize(120, 217);
+    QApplication::processEvents();
+    const double narrow = c.view.chart()->plotArea().width();
+    QVERIFY(narrow < 120);
+    QVERIFY(c.line->Line()->count() <= 2 * std::ceil(narrow) + 2);
+    c.view.resize(900, 217);
+    QApplication::processEvents();
+    // 1,000 games on about 850 columns: most columns hold one game, so most games are drawn.
+    QVERIFY(c.line->Line()->count() > 800);
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ChartViewTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "chart_view_test.moc"
