@@ -74,12 +74,9 @@ public:
     const Slot& Machine() const { return slot; }
     const GameHistory& History() const { return *history; }
     const RunHeader& Header() const { return header; }
-    const GameHistory* ShownHistory() const { return shownHistory.get(); }
     QString MessageText() const;
     QString ClockText() const;
     bool IsBusy() const { return busy; }
-    FileDialogState& OpenDialog() { return openDialog; }
-    FileDialogState& SaveDialog() { return saveDialog; }
     ResultCharts* Charts() const { return charts.get(); }
 
 protected:
