@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QValueAxis>
+#include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +20,7 @@ namespace {
 constexpr double kMinZoomSpan = 2;
 // A drag shorter than this in both directions is a click, not a zoom.
 constexpr int kMinDragPixels = 4;
-constexpr int kZoomAnimationMs = 150;
+constexpr int kZoomAnimationMs = 200;
 constexpr int kMargin = 4;
 
 Qt::Alignment AlignmentOf(AxisSide side)
@@ -42,7 +43,17 @@ ChartView::ChartView(QWidget* parent)
     , title(new QGraphicsSimpleTextItem(chart()))
     , legend(new SeriesLegendItem(chart()))
     , rubberBand(new QRubberBand(QRubberBand::Rectangle, viewport()))
+    , zoomAnimation(new QVariantAnimation(this))
 {
+    zoomAnimation->setDuration(kZoomAnimationMs);
+    zoomAnimation->setStartValue(0.0);
+    zoomAnimation->setEndValue(1.0);
+    zoomAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(zoomAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (zoomAnimation->state() == QAbstractAnimation::Running)
+            AnimationFrame(value.toDouble());
+    });
+    connect(zoomAnimation, &QVariantAnimation::finished, this, [this] { AnimationFinished(); });
     setRenderHint(QPainter::Antialiasing);
     setRenderHint(QPainter::SmoothPixmapTransform);
     setRubberBand(QChartView::NoRubberBand);
@@ -179,10 +190,14 @@ void ChartView::SetLabelStep(AxisSide side, double step, double anchor)
     UpdateTicks(side);
 }
 
+void ChartView::SetAntialiased(bool antialiased)
+{
+    setRenderHint(QPainter::Antialiasing, antialiased);
+}
+
 void ChartView::SetZoomAnimated(bool animated)
 {
-    chart()->setAnimationOptions(animated ? QChart::GridAxisAnimations : QChart::NoAnimation);
-    chart()->setAnimationDuration(kZoomAnimationMs);
+    zoomAnimated = animated;
 }
 
 int ChartView::MaxLabels(AxisSide side, double min, double max) const
@@ -329,6 +344,12 @@ void ChartView::FitHomeRanges()
 
 void ChartView::SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges)
 {
+    if (refreshHold == 0) {
+        for (const SeriesEntry& entry : series) {
+            if (entry.series->IsVisible())
+                entry.series->DropDrawnPoints();
+        }
+    }
     ++refreshHold;
     for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight }) {
         if (Axis(side) != nullptr && ranges[Index(side)])
@@ -341,6 +362,7 @@ void ChartView::SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges)
 
 void ChartView::ResetView()
 {
+    zoomAnimation->stop();
     zoomed = false;
     std::array<std::optional<AxisRange>, 3> ranges;
     for (std::size_t i = 0; i < axes.size(); ++i)
@@ -359,6 +381,7 @@ void ChartView::ZoomTo(const ValueWindow& window)
     if (!std::isfinite(window.xMin) || !std::isfinite(window.xMax) || !std::isfinite(window.yMin)
         || !std::isfinite(window.yMax))
         return;
+    zoomAnimation->stop();
     zoomed = true;
     std::array<std::optional<AxisRange>, 3> ranges;
     ranges[Index(AxisSide::kBottom)] = widen(std::min(window.xMin, window.xMax), std::max(window.xMin, window.xMax));
@@ -394,10 +417,68 @@ void ChartView::ZoomToPixels(const QRectF& viewportRect)
     const ValueWindow now = VisibleWindow();
     const double xPerPixel = (now.xMax - now.xMin) / plot.width();
     const double yPerPixel = (now.yMax - now.yMin) / plot.height();
-    ZoomTo(ValueWindow { now.xMin + (area.left() - plot.left()) * xPerPixel,
-        now.xMin + (area.right() - plot.left()) * xPerPixel,
-        now.yMax - (area.bottom() - plot.top()) * yPerPixel,
-        now.yMax - (area.top() - plot.top()) * yPerPixel });
+    AnimateTo(ValueWindow { now.xMin + (area.left() - plot.left()) * xPerPixel,
+                  now.xMin + (area.right() - plot.left()) * xPerPixel,
+                  now.yMax - (area.bottom() - plot.top()) * yPerPixel,
+                  now.yMax - (area.top() - plot.top()) * yPerPixel },
+        false);
+}
+
+void ChartView::ZoomOutByMouse()
+{
+    const AxisRange x = HomeRange(AxisSide::kBottom);
+    const AxisRange y = HomeRange(AxisSide::kLeft);
+    AnimateTo(ValueWindow { x.min, x.max, y.min, y.max }, true);
+}
+
+bool ChartView::IsAnimating() const
+{
+    return zoomAnimation->state() == QAbstractAnimation::Running;
+}
+
+void ChartView::AnimateTo(const ValueWindow& target, bool home)
+{
+    if (!zoomAnimated) {
+        if (home)
+            ResetView();
+        else
+            ZoomTo(target);
+        return;
+    }
+    zoomAnimation->stop();
+    animationFrom = VisibleWindow();
+    animationTo = target;
+    animationHome = home;
+    zoomed = true;
+    zoomAnimation->start();
+}
+
+// One frame of the zoom animation: the centre moves evenly, the span shrinks or grows by an even
+// factor, so a deep zoom looks as smooth at its end as at its start.
+void ChartView::AnimationFrame(double progress)
+{
+    const auto between = [progress](double fromMin, double fromMax, double toMin, double toMax) {
+        const double centre = (fromMin + fromMax) / 2 * (1 - progress) + (toMin + toMax) / 2 * progress;
+        const double fromSpan = fromMax - fromMin;
+        const double toSpan = toMax - toMin;
+        const double span = fromSpan > 0 && toSpan > 0
+            ? fromSpan * std::pow(toSpan / fromSpan, progress)
+            : fromSpan * (1 - progress) + toSpan * progress;
+        return AxisRange { centre - span / 2, centre + span / 2 };
+    };
+    std::array<std::optional<AxisRange>, 3> ranges;
+    ranges[Index(AxisSide::kBottom)] = between(animationFrom.xMin, animationFrom.xMax, animationTo.xMin, animationTo.xMax);
+    ranges[Index(AxisSide::kLeft)] = between(animationFrom.yMin, animationFrom.yMax, animationTo.yMin, animationTo.yMax);
+    SetRanges(ranges);
+}
+
+void ChartView::AnimationFinished()
+{
+    // Lands exactly on the target, and leaves the zoomed state on the way home.
+    if (animationHome)
+        ResetView();
+    else
+        ZoomTo(animationTo);
 }
 
 void ChartView::ScrollByPixels(double dx, double dy)
@@ -405,6 +486,7 @@ void ChartView::ScrollByPixels(double dx, double dy)
     const QRectF plot = chart()->plotArea();
     if (plot.width() < 1 || plot.height() < 1)
         return;
+    zoomAnimation->stop();
     const ValueWindow now = VisibleWindow();
     // Dragging to the right brings earlier x into view; dragging down brings higher y.
     const double xShift = -dx * (now.xMax - now.xMin) / plot.width();
@@ -511,7 +593,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
         const QPoint drag = at - dragOrigin;
         if (std::abs(drag.x()) >= kMinDragPixels || std::abs(drag.y()) >= kMinDragPixels) {
             if (drag.x() < 0)
-                ResetView();
+                ZoomOutByMouse();
             else
                 ZoomToPixels(QRectF(QPointF(dragOrigin), QPointF(at)));
         }

@@ -13,6 +13,7 @@
 QT_BEGIN_NAMESPACE
 class QGraphicsSimpleTextItem;
 class QRubberBand;
+class QVariantAnimation;
 class QValueAxis;
 QT_END_NAMESPACE
 
@@ -57,7 +58,9 @@ public:
     // Labels at anchor + k * step; where they would crowd, the smallest round step above `step`.
     // A step of 0 picks a round step that fits.
     void SetLabelStep(AxisSide side, double step, double anchor);
-    // Animates the axes and grid when zooming and scrolling.
+    // Smooth edges (the default). Charts of upright bars are crisper and faster without.
+    void SetAntialiased(bool antialiased);
+    // Animates the zooms made with the mouse (not the scrolling, not ZoomTo and ResetView).
     void SetZoomAnimated(bool animated);
 
     FastLineSeries* AddFastLine(
@@ -74,10 +77,14 @@ public:
     // The view. ZoomTo and ScrollByPixels move the bottom and left axes; ResetView returns every
     // axis to its fixed or fitted range.
     void ZoomTo(const ValueWindow& window);
+    // The mouse's zooms, animated when that is on: into a rectangle of the viewport, and back
+    // to the whole view.
     void ZoomToPixels(const QRectF& viewportRect);
+    void ZoomOutByMouse();
     void ScrollByPixels(double dx, double dy);
     void ResetView();
     bool IsZoomed() const { return zoomed; }
+    bool IsAnimating() const;
     ValueWindow VisibleWindow() const;
     // The range an axis shows when the view is not zoomed.
     AxisRange HomeRange(AxisSide side) const { return axes[Index(side)].home; }
@@ -122,6 +129,9 @@ private:
     void UpdateMargins();
     QPointF ToChart(const QPoint& viewportPoint) const;
     PlotView ViewFor(AxisSide verticalAxis) const;
+    void AnimateTo(const ValueWindow& target, bool home);
+    void AnimationFrame(double progress);
+    void AnimationFinished();
 
     std::array<AxisState, 3> axes;
     std::vector<SeriesEntry> series;
@@ -131,6 +141,11 @@ private:
     bool zoomed = false;
     int refreshHold = 0;
     QRubberBand* rubberBand;
+    QVariantAnimation* zoomAnimation;
+    bool zoomAnimated = false;
+    ValueWindow animationFrom {};
+    ValueWindow animationTo {};
+    bool animationHome = false;
     QPoint dragOrigin;
     bool selecting = false;
     bool scrolling = false;

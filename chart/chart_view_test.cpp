@@ -78,6 +78,7 @@ private slots:
     void leftDragZoomsIntoTheDraggedRange();
     void backwardDragReturnsToTheWholeView();
     void clickDoesNotZoom();
+    void mouseZoomIsAnimatedWhenAsked();
     void rightDragScrollsAndNeverZoomsOut();
     void contextMenuIsSwallowed();
     void zoomRedrawsTheLineAtFullDetail();
@@ -147,6 +148,33 @@ void ChartViewTest::clickDoesNotZoom()
     Chart c;
     const AxisRange x = c.Range(AxisSide::kBottom);
     c.Drag(Qt::LeftButton, c.At(0.5, 0.5), c.At(0.5, 0.5) + QPoint(1, 1));
+    QVERIFY(!c.view.IsZoomed());
+    QCOMPARE(c.Range(AxisSide::kBottom), x);
+}
+
+void ChartViewTest::mouseZoomIsAnimatedWhenAsked()
+{
+    Chart c;
+    c.view.SetZoomAnimated(true);
+    const AxisRange x = c.Range(AxisSide::kBottom);
+    std::vector<double> spans;
+    connect(c.view.Axis(AxisSide::kBottom), &QValueAxis::rangeChanged,
+        [&spans](double min, double max) { spans.push_back(max - min); });
+    c.Drag(Qt::LeftButton, c.At(0.25, 0.5), c.At(0.5, 0.5));
+    QVERIFY(c.view.IsAnimating());
+    QVERIFY(c.view.IsZoomed());
+    QTRY_VERIFY(!c.view.IsAnimating());
+    // Several frames, each narrower than the one before, ending on the dragged quarter.
+    QVERIFY(spans.size() >= 3);
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        QVERIFY(spans[i] <= spans[i - 1] + 1e-6);
+    const double xPixel = (x.max - x.min) / c.view.chart()->plotArea().width();
+    QVERIFY(std::abs(c.Range(AxisSide::kBottom).min - (x.min + 0.25 * (x.max - x.min))) <= 1.5 * xPixel);
+    QVERIFY(std::abs(c.Range(AxisSide::kBottom).max - (x.min + 0.5 * (x.max - x.min))) <= 1.5 * xPixel);
+    // Dragging backwards goes home the same way.
+    c.Drag(Qt::LeftButton, c.At(0.6, 0.5), c.At(0.2, 0.5));
+    QVERIFY(c.view.IsAnimating());
+    QTRY_VERIFY(!c.view.IsAnimating());
     QVERIFY(!c.view.IsZoomed());
     QCOMPARE(c.Range(AxisSide::kBottom), x);
 }

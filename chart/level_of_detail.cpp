@@ -133,10 +133,21 @@ void LineLevelOfDetail::BuildPyramid()
     std::vector<Extreme> level;
     level.reserve(blocks);
     for (std::size_t b = 0; b < blocks; ++b) {
-        Extreme e {};
-        bool any = false;
-        for (std::size_t i = b * kBlock; i < (b + 1) * kBlock; ++i)
-            Take(i, e, any);
+        // In index order, so strict comparisons keep the first of equal values.
+        const std::size_t first = b * kBlock;
+        Extreme e { points[first].y, points[first].y, static_cast<std::uint32_t>(first),
+            static_cast<std::uint32_t>(first) };
+        for (std::size_t i = first + 1; i < first + kBlock; ++i) {
+            const std::int32_t y = points[i].y;
+            if (y < e.minY) {
+                e.minY = y;
+                e.minIndex = static_cast<std::uint32_t>(i);
+            }
+            if (y > e.maxY) {
+                e.maxY = y;
+                e.maxIndex = static_cast<std::uint32_t>(i);
+            }
+        }
         level.push_back(e);
     }
     levels.push_back(std::move(level));
@@ -153,6 +164,14 @@ void LineLevelOfDetail::BuildPyramid()
         }
         levels.push_back(std::move(above));
     }
+}
+
+std::size_t LineLevelOfDetail::PyramidBytes() const
+{
+    std::size_t bytes = 0;
+    for (const std::vector<Extreme>& level : levels)
+        bytes += level.capacity() * sizeof(Extreme);
+    return bytes;
 }
 
 void LineLevelOfDetail::Take(std::size_t index, Extreme& into, bool& any) const

@@ -57,6 +57,8 @@ public:
     std::span<const ChartPoint> Points() const { return points; }
     bool SortedByX() const { return sorted; }
     const PointExtents& Extents() const { return extents; }
+    // Memory the pyramid takes beside the points: about half a byte per point.
+    std::size_t PyramidBytes() const;
 
 private:
     struct Extreme

@@ -84,6 +84,7 @@ void ResultCharts::BuildSlumpChart2(QWidget* area)
     Fill(area, slumpChart2);
     slumpChart2->SetTitle(kSlumpTitle, PixelFont("MS UI Gothic", 12), Qt::black);
     slumpChart2->SetBackgroundGradient(Qt::white, QColor(0xC0, 0xC0, 0xC0));
+    slumpChart2->SetAntialiased(false);
     const QFont font = DefaultChartFont();
     slumpChart2->AddAxis(AxisSide::kBottom, QStringLiteral("ボーナス回数"), font);
     slumpChart2->AddAxis(AxisSide::kLeft, QStringLiteral("Play数"), font);

@@ -171,6 +171,11 @@ QImage FastLineSeries::LegendSymbol() const
     return image;
 }
 
+void FastLineSeries::DropDrawnPoints()
+{
+    line->clear();
+}
+
 void FastLineSeries::Clear()
 {
     lod = LineLevelOfDetail();
@@ -236,6 +241,11 @@ void PointSeries::Refresh(const PlotView& view)
 QImage PointSeries::LegendSymbol() const
 {
     return line->lightMarker();
+}
+
+void PointSeries::DropDrawnPoints()
+{
+    line->clear();
 }
 
 void PointSeries::Clear()
@@ -347,18 +357,33 @@ void BarSeries::Refresh(const PlotView& view)
     const double widthPixels = view.widthPixels >= 1 ? view.widthPixels : kFallbackColumns;
     const int columns = ColumnsFor(widthPixels * (xMax - xMin) / span, kFallbackColumns);
     const double columnWidth = (xMax - xMin) / columns;
-    const double halfWidth = std::max(kBarHalfWidth, columnWidth / 2);
-    const bool outlined = 2 * halfWidth / span * widthPixels >= kOutlinedBarPixels;
+    // Where bars are denser than the columns, each kept bar fills its column and neighbouring
+    // columns share their edge: a simple step outline, cheap to fill.
+    const bool dense = columnWidth > 2 * kBarHalfWidth;
+    const bool outlined = 2 * kBarHalfWidth / span * widthPixels >= kOutlinedBarPixels;
     for (Group& group : groups) {
         const std::vector<std::size_t> kept = ReduceBars(group.bars, xMin, xMax, columns);
         QList<QPointF> outline;
         outline.reserve(static_cast<qsizetype>(4 * kept.size()));
+        int lastColumn = -2;
         for (const std::size_t i : kept) {
             const BarFeed& bar = group.bars[i];
-            outline.append(QPointF(bar.x - halfWidth, 0));
-            outline.append(QPointF(bar.x - halfWidth, bar.y));
-            outline.append(QPointF(bar.x + halfWidth, bar.y));
-            outline.append(QPointF(bar.x + halfWidth, 0));
+            double left = bar.x - kBarHalfWidth;
+            double right = bar.x + kBarHalfWidth;
+            const int column = PixelColumn(bar.x, xMin, xMax, columns);
+            if (dense) {
+                left = xMin + column * columnWidth;
+                right = left + columnWidth;
+            }
+            if (dense && column == lastColumn + 1 && !outline.isEmpty()) {
+                outline.removeLast(); // step straight to the next bar's height
+            } else {
+                outline.append(QPointF(left, 0));
+            }
+            outline.append(QPointF(left, bar.y));
+            outline.append(QPointF(right, bar.y));
+            outline.append(QPointF(right, 0));
+            lastColumn = column;
             drawn.push_back(bar);
         }
         group.upper->replace(outline);
@@ -366,13 +391,15 @@ void BarSeries::Refresh(const PlotView& view)
             group.lower->clear();
         else
             group.lower->replace({ QPointF(outline.first().x(), 0), QPointF(outline.last().x(), 0) });
-        group.area->setPen(outlined ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
+        group.area->setPen(outlined && !dense ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
     }
     std::stable_sort(drawn.begin(), drawn.end(),
         [](const BarFeed& a, const BarFeed& b) { return a.x < b.x; });
     PlaceMarks(view);
 }
 
+// Every drawn bar gets its mark when the marks fit side by side; where they would overlap,
+// none is shown rather than an arbitrary few.
 void BarSeries::PlaceMarks(const PlotView& view)
 {
     markLayer->setRect(QRectF(view.left, view.top, view.widthPixels, view.heightPixels));
@@ -380,26 +407,29 @@ void BarSeries::PlaceMarks(const PlotView& view)
     const double xSpan = window.xMax - window.xMin;
     const double ySpan = window.yMax - window.yMin;
     marksShown = 0;
-    if (xSpan > 0 && ySpan > 0) {
+    if (xSpan > 0 && ySpan > 0 && !drawn.empty()) {
         QFont font = chart->font();
         font.setPixelSize(10);
-        double lastRight = -1e300;
-        for (const BarFeed& bar : drawn) {
-            const double x = view.left + (bar.x - window.xMin) / xSpan * view.widthPixels;
-            const double y = view.top + (window.yMax - bar.y) / ySpan * view.heightPixels;
-            if (marksShown == marks.size())
-                marks.push_back(new ValueMarkItem(markLayer));
-            ValueMarkItem* mark = marks[marksShown];
-            mark->Set(QString::number(bar.y), font);
-            const QSizeF size = mark->Size();
-            const double left = x - size.width() / 2;
-            if (left < lastRight + kMarkGapPixels)
-                continue;
-            const double top = bar.y >= 0 ? y - size.height() - kMarkGapPixels : y + kMarkGapPixels;
-            mark->setPos(left, top);
-            mark->show();
-            lastRight = left + size.width();
-            ++marksShown;
+        const QFontMetricsF metrics(font);
+        double widest = 0;
+        for (const BarFeed& bar : drawn)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::number(bar.y)) + 4);
+        double pitch = view.widthPixels / xSpan;
+        for (std::size_t i = 1; i < drawn.size(); ++i)
+            pitch = std::min(pitch, (drawn[i].x - drawn[i - 1].x) * view.widthPixels / xSpan);
+        if (pitch >= widest + kMarkGapPixels) {
+            for (const BarFeed& bar : drawn) {
+                const double x = view.left + (bar.x - window.xMin) / xSpan * view.widthPixels;
+                const double y = view.top + (window.yMax - bar.y) / ySpan * view.heightPixels;
+                if (marksShown == marks.size())
+                    marks.push_back(new ValueMarkItem(markLayer));
+                ValueMarkItem* mark = marks[marksShown++];
+                mark->Set(QString::number(bar.y), font);
+                const QSizeF size = mark->Size();
+                const double top = bar.y >= 0 ? y - size.height() - kMarkGapPixels : y + kMarkGapPixels;
+                mark->setPos(x - size.width() / 2, top);
+                mark->show();
+            }
         }
     }
     for (std::size_t i = marksShown; i < marks.size(); ++i)
@@ -411,6 +441,14 @@ QImage BarSeries::LegendSymbol() const
     QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
     image.fill(groups.empty() ? Qt::transparent : groups.front().area->brush().color());
     return image;
+}
+
+void BarSeries::DropDrawnPoints()
+{
+    for (Group& group : groups) {
+        group.upper->clear();
+        group.lower->clear();
+    }
 }
 
 void BarSeries::Clear()

@@ -59,6 +59,9 @@ public:
     // Rebuilds the drawn points for the view. A hidden series draws nothing and is rebuilt when
     // it is shown.
     virtual void Refresh(const PlotView& view) = 0;
+    // Drops the drawn points but keeps the data, ahead of an axis change that is followed by a
+    // Refresh: Qt Charts would otherwise lay the old points out again at every axis change.
+    virtual void DropDrawnPoints() = 0;
     virtual void Clear() = 0;
     // The symbol a legend shows beside the name.
     virtual QImage LegendSymbol() const = 0;
@@ -85,12 +88,14 @@ public:
 
     void SetData(std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner);
     std::span<const ChartPoint> Data() const { return lod.Points(); }
+    const LineLevelOfDetail& LevelOfDetail() const { return lod; }
     QLineSeries* Line() const { return line; }
 
     QList<QAbstractSeries*> QtSeries() const override;
     std::optional<Extent> XExtent() const override { return lod.Extents().x; }
     std::optional<Extent> YExtent() const override { return lod.Extents().y; }
     void Refresh(const PlotView& view) override;
+    void DropDrawnPoints() override;
     void Clear() override;
     QImage LegendSymbol() const override;
 
@@ -119,6 +124,7 @@ public:
     std::optional<Extent> XExtent() const override { return extents.x; }
     std::optional<Extent> YExtent() const override { return extents.y; }
     void Refresh(const PlotView& view) override;
+    void DropDrawnPoints() override;
     void Clear() override;
     QImage LegendSymbol() const override;
 
@@ -134,8 +140,8 @@ private:
 
 // Bars from zero to y, one per x value, each in its own colour, with the value written in a white
 // box above each bar. Bars are grouped by colour into filled step outlines (one area series per
-// colour); where bars are denser than the pixels, each column keeps its tallest bar. Value marks
-// are placed left to right wherever they do not overlap an earlier one.
+// colour); where bars are denser than the pixels, each column keeps its tallest bar and the
+// outline steps from column to column. The value marks are shown when they fit side by side.
 class BarSeries : public ReducedSeries
 {
 public:
@@ -157,6 +163,7 @@ public:
     std::optional<Extent> XExtent() const override { return xExtent; }
     std::optional<Extent> YExtent() const override { return yExtent; }
     void Refresh(const PlotView& view) override;
+    void DropDrawnPoints() override;
     void Clear() override;
     QImage LegendSymbol() const override;
 
