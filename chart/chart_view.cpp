@@ -214,7 +214,7 @@ int ChartView::MaxLabels(AxisSide side, double min, double max) const
         const auto widest = [&](double v) {
             return metrics.horizontalAdvance(QString::number(std::llround(v)));
         };
-        room = std::max(widest(min), widest(max)) + 14;
+        room = std::max(widest(min), widest(max)) + 8;
     }
     return std::max(1, static_cast<int>(length / room));
 }

@@ -125,6 +125,7 @@ private slots:
     void slumpGraphAxes();
     void leftAxisFitsTheShownSeries();
     void bonusGraphBarsMarksAndAxes();
+    void crowdedBarsMarkTheTallestFirst();
     void piesGetTheirSlices_data();
     void piesGetTheirSlices();
     void aPieOfZerosIsAnEmptyCircle();
@@ -304,6 +305,23 @@ void ResultChartsTest::bonusGraphBarsMarksAndAxes()
     QCOMPARE(left->min(), 0.0);
     QVERIFY(left->max() > 4);
     QVERIFY(!chart->LegendShown());
+}
+
+void ResultChartsTest::crowdedBarsMarkTheTallestFirst()
+{
+    Window w;
+    ChartFeeds feeds = SmallRun();
+    // 60 bars of four-digit values side by side: their marks cannot all fit.
+    feeds.bars.clear();
+    for (std::int32_t x = 1; x <= 60; ++x)
+        feeds.bars.push_back({ x, x == 31 ? 9'999 : 1'000 + x % 2, kRed });
+    w.charts->Show(feeds);
+    const QStringList marks = w.charts->SlumpBSeries()->MarkTexts();
+    QVERIFY(marks.contains("9999"));
+    QVERIFY(marks.size() > 1 && marks.size() < 60);
+    for (const QString& mark : marks)
+        QVERIFY(mark == "9999" || mark == "1000" || mark == "1001");
+    QCOMPARE(w.charts->SlumpBSeries()->DrawnBars().size(), 60u);
 }
 
 void ResultChartsTest::piesGetTheirSlices_data()

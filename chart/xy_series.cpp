@@ -23,6 +23,8 @@ constexpr double kBarHalfWidth = 0.4;
 // Bars narrower than this many pixels get no outline, which would hide their colour.
 constexpr double kOutlinedBarPixels = 4;
 constexpr double kMarkGapPixels = 2;
+// Bars narrower than this get no value mark: it could not be told which bar it belongs to.
+constexpr double kMarkedBarPixels = 6;
 
 int ColumnsFor(double pixels, double fallback)
 {
@@ -332,9 +334,12 @@ QList<QAbstractSeries*> BarSeries::QtSeries() const
 
 QStringList BarSeries::MarkTexts() const
 {
+    std::vector<const ValueMarkItem*> shown(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(marksShown));
+    std::sort(shown.begin(), shown.end(),
+        [](const ValueMarkItem* a, const ValueMarkItem* b) { return a->x() < b->x(); });
     QStringList texts;
-    for (std::size_t i = 0; i < marksShown; ++i)
-        texts.append(marks[i]->Text());
+    for (const ValueMarkItem* mark : shown)
+        texts.append(mark->Text());
     return texts;
 }
 
@@ -398,8 +403,9 @@ void BarSeries::Refresh(const PlotView& view)
     PlaceMarks(view);
 }
 
-// Every drawn bar gets its mark when the marks fit side by side; where they would overlap,
-// none is shown rather than an arbitrary few.
+// Marks go to bars that are drawn one by one and wide enough to tell apart, the tallest first;
+// a mark that would cover one already placed is left out, so where space is short the values
+// of the tallest bars are the ones shown.
 void BarSeries::PlaceMarks(const PlotView& view)
 {
     markLayer->setRect(QRectF(view.left, view.top, view.widthPixels, view.heightPixels));
@@ -407,29 +413,40 @@ void BarSeries::PlaceMarks(const PlotView& view)
     const double xSpan = window.xMax - window.xMin;
     const double ySpan = window.yMax - window.yMin;
     marksShown = 0;
-    if (xSpan > 0 && ySpan > 0 && !drawn.empty()) {
+    const double pitch = xSpan > 0 ? view.widthPixels / xSpan : 0;
+    if (pitch >= kMarkedBarPixels && ySpan > 0) {
+        std::vector<std::size_t> order(drawn.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return std::llabs(drawn[a].y) > std::llabs(drawn[b].y);
+        });
         QFont font = chart->font();
         font.setPixelSize(10);
-        const QFontMetricsF metrics(font);
-        double widest = 0;
-        for (const BarFeed& bar : drawn)
-            widest = std::max(widest, metrics.horizontalAdvance(QString::number(bar.y)) + 4);
-        double pitch = view.widthPixels / xSpan;
-        for (std::size_t i = 1; i < drawn.size(); ++i)
-            pitch = std::min(pitch, (drawn[i].x - drawn[i - 1].x) * view.widthPixels / xSpan);
-        if (pitch >= widest + kMarkGapPixels) {
-            for (const BarFeed& bar : drawn) {
-                const double x = view.left + (bar.x - window.xMin) / xSpan * view.widthPixels;
-                const double y = view.top + (window.yMax - bar.y) / ySpan * view.heightPixels;
-                if (marksShown == marks.size())
-                    marks.push_back(new ValueMarkItem(markLayer));
-                ValueMarkItem* mark = marks[marksShown++];
-                mark->Set(QString::number(bar.y), font);
-                const QSizeF size = mark->Size();
-                const double top = bar.y >= 0 ? y - size.height() - kMarkGapPixels : y + kMarkGapPixels;
-                mark->setPos(x - size.width() / 2, top);
-                mark->show();
-            }
+        std::vector<QRectF> placed;
+        for (const std::size_t i : order) {
+            const BarFeed& bar = drawn[i];
+            const double x = view.left + (bar.x - window.xMin) / xSpan * view.widthPixels;
+            const double y = view.top + (window.yMax - bar.y) / ySpan * view.heightPixels;
+            if (x < view.left || x > view.left + view.widthPixels)
+                continue;
+            if (marksShown == marks.size())
+                marks.push_back(new ValueMarkItem(markLayer));
+            ValueMarkItem* mark = marks[marksShown];
+            mark->Set(QString::number(bar.y), font);
+            const QSizeF size = mark->Size();
+            const double top = bar.y >= 0 ? y - size.height() - kMarkGapPixels : y + kMarkGapPixels;
+            // Kept inside the plot sideways, so the first and last bars' marks are not cut.
+            const double left = std::clamp(x - size.width() / 2, view.left,
+                std::max(view.left, view.left + view.widthPixels - size.width()));
+            const QRectF box(left, top, size.width(), size.height());
+            const QRectF room = box.adjusted(-1, -1, 1, 1);
+            if (std::any_of(placed.begin(), placed.end(), [&](const QRectF& r) { return r.intersects(room); }))
+                continue;
+            placed.push_back(box);
+            mark->setPos(box.topLeft());
+            mark->show();
+            ++marksShown;
         }
     }
     for (std::size_t i = marksShown; i < marks.size(); ++i)

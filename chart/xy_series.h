@@ -141,7 +141,8 @@ private:
 // Bars from zero to y, one per x value, each in its own colour, with the value written in a white
 // box above each bar. Bars are grouped by colour into filled step outlines (one area series per
 // colour); where bars are denser than the pixels, each column keeps its tallest bar and the
-// outline steps from column to column. The value marks are shown when they fit side by side.
+// outline steps from column to column. Value marks go to the tallest bars first, as many as fit
+// without covering each other.
 class BarSeries : public ReducedSeries
 {
 public:
@@ -153,7 +154,7 @@ public:
     void SetData(std::span<const BarFeed> bars, std::shared_ptr<const void> dataOwner);
     std::span<const BarFeed> Data() const { return bars; }
 
-    // What the last Refresh drew: the bars, and the texts of the value marks in x order.
+    // What the last Refresh drew: the bars, and the texts of the value marks from left to right.
     const std::vector<BarFeed>& DrawnBars() const { return drawn; }
     QStringList MarkTexts() const;
     // The area series that draws the bars of one colour, if any bar had it.
