@@ -353,26 +353,29 @@ void TMainForm::BuildControls()
     GroupBox1 = Placed(new QGroupBox(QStringLiteral("役出現表示"), client),
         QStringLiteral("GroupBox1"), { 4, 648, 597, 29 });
     SetGroupBoxLook(GroupBox1);
+    // The boxes overlap their right-hand neighbours; made from left to right, each one lies
+    // above the box before it, so every caption and check mark stays clickable.
     struct MarkerBox
     {
+        MarkerIndex marker;
         const char* name;
         const char* caption;
         int left;
         void (TMainForm::*handler)();
     };
     const std::array<MarkerBox, kMarkerCount> boxes { {
-        { "BIGCheckBox", "BIG", 120, &TMainForm::BIGCheckBoxClick },
-        { "REGCheckBox", "REG", 184, &TMainForm::REGCheckBoxClick },
-        { "CherryCheckBox", "チェリー", 256, &TMainForm::CherryCheckBoxClick },
-        { "MatuCheckBox", "松", 392, &TMainForm::MatuCheckBoxClick },
-        { "TawaraCheckBox", "俵", 332, &TMainForm::TawaraCheckBoxClick },
-        { "HazureCheckBox", "純ハズレ", 452, &TMainForm::HazureCheckBoxClick },
+        { kMarkerBig, "BIGCheckBox", "BIG", 120, &TMainForm::BIGCheckBoxClick },
+        { kMarkerReg, "REGCheckBox", "REG", 184, &TMainForm::REGCheckBoxClick },
+        { kMarkerCherry, "CherryCheckBox", "チェリー", 256, &TMainForm::CherryCheckBoxClick },
+        { kMarkerTawara, "TawaraCheckBox", "俵", 332, &TMainForm::TawaraCheckBoxClick },
+        { kMarkerMatu, "MatuCheckBox", "松", 392, &TMainForm::MatuCheckBoxClick },
+        { kMarkerHazure, "HazureCheckBox", "純ハズレ", 452, &TMainForm::HazureCheckBoxClick },
     } };
-    for (std::size_t m = 0; m < kMarkerCount; ++m) {
-        auto* box = Placed(new QCheckBox(QString::fromUtf8(boxes[m].caption), GroupBox1),
-            QLatin1String(boxes[m].name), { boxes[m].left, 8, 89, 17 });
-        connect(box, &QCheckBox::clicked, this, boxes[m].handler);
-        markerBoxes[m] = box;
+    for (const MarkerBox& spec : boxes) {
+        auto* box = Placed(new QCheckBox(QString::fromUtf8(spec.caption), GroupBox1),
+            QLatin1String(spec.name), { spec.left, 8, 89, 17 });
+        connect(box, &QCheckBox::clicked, this, spec.handler);
+        markerBoxes[spec.marker] = box;
     }
 
 #ifdef ZORURAVUV_HAVE_CHART

@@ -257,6 +257,15 @@ private slots:
         QCOMPARE(Menu(form, "FileStartMenu")->text(), QStringLiteral("開始(&G)"));
         QVERIFY(Menu(form, "FileStartMenu")->shortcut().isEmpty());
 
+        // Each marker box's check mark is its own to click, though the boxes overlap.
+        auto* markerGroup = form.findChild<QGroupBox*>("GroupBox1");
+        for (const char* name : { "BIGCheckBox", "REGCheckBox", "CherryCheckBox",
+                 "TawaraCheckBox", "MatuCheckBox", "HazureCheckBox" }) {
+            auto* box = form.findChild<QCheckBox*>(name);
+            QCOMPARE(box->size(), QSize(89, 17));
+            QCOMPARE(markerGroup->childAt(box->geometry().topLeft() + QPoint(6, 8)), box);
+        }
+
         const QStringList captions { "PLAY情報", "ボーナス情報", "1G連情報", "小役出現率",
             "モード別滞在率", "RT解除情報" };
         auto* pages = form.findChild<QTabWidget*>("PageControl1");
