@@ -556,7 +556,19 @@ TMainForm::BatchEnd TMainForm::RunBatchSimulation(const StartRequest& request)
 
 void TMainForm::ShowResults()
 {
-    // Everything is computed before any display changes, so a failure leaves them as they were.
+    // The displays are emptied first, so that the previous results are released before the new
+    // ones are built: a long run is never held twice.
+    playListModel->Clear();
+    playListTexts.SetHistory(nullptr);
+    bonusListModel->Clear();
+    for (TextTableModel* model : tableModels)
+        model->Clear();
+#ifdef ZORURAVUV_HAVE_CHART
+    charts->Clear();
+#endif
+    ResultLabel->clear();
+    shownHistory.reset();
+
     auto results = std::make_shared<const Results>(ComputeResults(*history));
 
     shownHistory = history;

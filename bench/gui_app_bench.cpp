@@ -126,6 +126,38 @@ BENCHMARK(BM_StartToScreen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// A run started while the window shows a run of the same length: the earlier results must
+// not stay beside the new ones.
+void BM_NextStartToScreen(benchmark::State& state)
+{
+    App();
+    const auto games = static_cast<std::int64_t>(state.range(0));
+    AnsweringDialogs dialogs;
+    SilentShell shell;
+    double bytesPerGame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<TMainForm>(dialogs, shell, 20240601u);
+        form->findChild<QLineEdit*>("PlayNumEdit")->setText(QString::number(games));
+        form->FileStartMenuClick();
+        ShowOnScreen(*form);
+        ResetPeak();
+        const std::int64_t before = StatusBytes("VmRSS");
+        state.ResumeTiming();
+
+        form->FileStartMenuClick();
+        ShowOnScreen(*form);
+
+        state.PauseTiming();
+        bytesPerGame = static_cast<double>(StatusBytes("VmHWM") - before)
+            / static_cast<double>(games);
+        form.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_bytes_per_game"] = bytesPerGame;
+}
+BENCHMARK(BM_NextStartToScreen)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_OpenToScreen(benchmark::State& state)
 {
     App();
