@@ -166,6 +166,17 @@ void SetGroupBoxLook(QGroupBox* box)
         " left: 8px; padding: 0px 2px; }"));
 }
 
+// The wait cursor while a command plays or reads: the window repaints only at a run's message
+// point, and the cursor tells that it is working.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 QString ExecutableDirectory()
 {
     return QCoreApplication::applicationDirPath();
@@ -484,6 +495,7 @@ void TMainForm::FileStartMenuClick()
     QString error;
     try {
         if (request.runs == 1) {
+            const WaitCursor waiting;
             RunSimulation(request);
             ShowResults();
             SetMessage(kFinishedText);
@@ -530,6 +542,7 @@ TMainForm::BatchEnd TMainForm::RunBatchSimulation(const StartRequest& request)
     if (!dialogs.RunSaveDialog(this, saveDialog))
         return BatchEnd::Cancelled;
 
+    const WaitCursor waiting;
     const bool hidden = request.setting.hidden;
     BatchCallbacks callbacks;
     callbacks.writeFile
@@ -623,6 +636,7 @@ void TMainForm::FileOpenMenuClick()
     SetMessage(kLoadingText);
     QString error;
     try {
+        const WaitCursor waiting;
         ReadFileResult file = ReadSimulationFile(PathToStd(openDialog.fileName));
         if (!file.status.ok) {
             SetMessage(FromStd(file.status.message));

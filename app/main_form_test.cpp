@@ -699,6 +699,7 @@ private slots:
         QVERIFY(Button(form, "StartButton")->isEnabled());
         QVERIFY(!form.IsBusy());
         QCOMPARE(form.MessageText(), QStringLiteral("エラーによりシミュレーションを中断しました。"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(form.History() == before);
         QCOMPARE(Snapshot(form), shown);
 
