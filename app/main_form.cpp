@@ -444,10 +444,11 @@ void TMainForm::SetMessage(const QString& text)
 
 void TMainForm::SetLabel3Text(const QString& text)
 {
-    // The label keeps its right end and grows to the left.
+    // The label keeps its right end and grows to the left, but never past the window's edge:
+    // a text a few pixels too long then runs into the gap before the setting check button.
     Label3->setText(text);
     Label3->adjustSize();
-    Label3->move(kLabel3Right + 1 - Label3->width(), Label3->y());
+    Label3->move(std::max(0, kLabel3Right + 1 - Label3->width()), Label3->y());
 }
 
 void TMainForm::MessagePoint(bool hiddenSetting)

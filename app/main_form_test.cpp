@@ -457,8 +457,15 @@ private slots:
 
         Start(form, "200", "?", "1");
         QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QStringLiteral("終了時に設定が確認できます。"));
-        // The hint keeps its right end at x = 149.
-        QCOMPARE(form.findChild<QLabel*>("Label3")->geometry().right(), 149);
+        // The hint ends at x = 149 unless that would cut off its start; it never reaches the
+        // button beside it.
+        const QRect hint = form.findChild<QLabel*>("Label3")->geometry();
+        QVERIFY(hint.left() >= 0);
+        QVERIFY(hint.right() == 149 || hint.left() == 0);
+        QVERIFY(hint.right() < Button(form, "FlevelButton")->x());
+        QVERIFY(hint.width()
+            >= form.findChild<QLabel*>("Label3")->fontMetrics().horizontalAdvance(
+                QStringLiteral("終了時に設定が確認できます。")));
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("?"));
 
         Slot alone { RandomSource(kSeed) };
