@@ -18,9 +18,10 @@ namespace {
 constexpr std::array<double, 6> kBonusShareBound = { 0.13, 0.14, 0.15, 0.165, 0.175, 0.19 };
 constexpr std::uint64_t kEntrySlack = 20000;
 
-// What a results display keeps per normal game beyond the history (two chart lines of 8-byte
-// points and the markers).
-constexpr std::uint64_t kDisplayBytesPerGame = 24;
+// What a results display keeps per normal game beyond the history: the chart feeds (two lines
+// of 8-byte points and the markers, about 18 bytes) and the chart layer (up to 15 bytes),
+// measured with the window at 1 and 10 million games.
+constexpr std::uint64_t kDisplayBytesPerGame = 36;
 constexpr std::uint64_t kHistoryBytesPerEntry = 40;
 
 // Memory left to the rest of the system.

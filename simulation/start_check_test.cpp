@@ -74,11 +74,11 @@ TEST(MemoryLimit, LargestPlayNumFitsAndTheNextDoesNot)
     for (std::optional<std::int32_t> setting : { std::optional<std::int32_t>(1),
              std::optional<std::int32_t>(6), std::optional<std::int32_t>() }) {
         const std::int32_t max = MaxGamesInMemory(setting, 4 * gib);
-        // About 70 bytes a game with the display: 4 GiB holds some 60 million games.
-        EXPECT_GT(max, 50'000'000);
-        EXPECT_LT(max, 70'000'000);
+        // About 80 bytes a game with the display: 4 GiB holds some 50 million games.
+        EXPECT_GT(max, 45'000'000);
+        EXPECT_LT(max, 60'000'000);
         const auto bytes = [&](std::int32_t games) {
-            return EstimatedHistoryEntries(games, setting) * 40 + std::uint64_t(games) * 24;
+            return EstimatedHistoryEntries(games, setting) * 40 + std::uint64_t(games) * 36;
         };
         EXPECT_LE(bytes(max), 4 * gib);
         EXPECT_GT(bytes(max + 1), 4 * gib);
