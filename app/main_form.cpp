@@ -3,19 +3,11 @@
 #include "app/about_box.h"
 #include "app/links.h"
 #include "app/text_table_model.h"
+#include "chart/result_charts.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
 #include "simfile/simulation_file.h"
 #include "simulation/batch.h"
-
-#ifdef ZORURAVUV_HAVE_CHART
-#include "chart/result_charts.h"
-#else
-// Built without the chart layer, the chart areas stay empty.
-class ResultCharts
-{
-};
-#endif
 
 #include <QApplication>
 #include <QCheckBox>
@@ -389,10 +381,8 @@ void TMainForm::BuildControls()
         markerBoxes[spec.marker] = box;
     }
 
-#ifdef ZORURAVUV_HAVE_CHART
     charts = std::make_unique<ResultCharts>(SlumpChart2, SlumpChart, pieAreas[kPieRen],
         pieAreas[kPieKoyaku], pieAreas[kPieModeStay], pieAreas[kPieRtCancel]);
-#endif
 
     QStatusBar* StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -577,9 +567,7 @@ void TMainForm::ShowResults()
     bonusListModel->Clear();
     for (TextTableModel* model : tableModels)
         model->Clear();
-#ifdef ZORURAVUV_HAVE_CHART
     charts->Clear();
-#endif
     ResultLabel->clear();
     shownHistory.reset();
 
@@ -611,10 +599,8 @@ void TMainForm::ShowResults()
             });
     }
 
-#ifdef ZORURAVUV_HAVE_CHART
     // The charts share the feeds with the rest of the results instead of copying them.
     charts->Show(std::shared_ptr<const ChartFeeds>(results, &results->charts));
-#endif
 
     ProgressBar1->setValue(results->progress);
     ResultLabel->setText(FromStd(results->summary));
@@ -727,12 +713,7 @@ void TMainForm::Timer1Timer()
 
 void TMainForm::SetMarkerVisible(MarkerIndex marker, QCheckBox* box)
 {
-#ifdef ZORURAVUV_HAVE_CHART
     charts->SetMarkerVisible(marker, box->isChecked());
-#else
-    (void)marker;
-    (void)box;
-#endif
 }
 
 void TMainForm::BIGCheckBoxClick()

@@ -9,9 +9,7 @@
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
 
-#ifdef ZORURAVUV_HAVE_CHART
 #include "chart/result_charts.h"
-#endif
 
 #include <QAction>
 #include <QCheckBox>
@@ -794,7 +792,6 @@ private slots:
     {
         TMainForm form(dialogs, shell, kSeed);
         Start(form, "3000", "1", "1");
-#ifdef ZORURAVUV_HAVE_CHART
         const std::array<const char*, kMarkerCount> names { "BIGCheckBox", "REGCheckBox",
             "CherryCheckBox", "MatuCheckBox", "TawaraCheckBox", "HazureCheckBox" };
         for (std::size_t m = 0; m < kMarkerCount; ++m) {
@@ -810,9 +807,6 @@ private slots:
             box->click();
             QVERIFY(!form.Charts()->MarkerVisible(marker));
         }
-#else
-        QSKIP("built without the chart layer");
-#endif
     }
 
     void exitClosesWithoutAQuestion()
