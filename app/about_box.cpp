@@ -22,7 +22,9 @@ QLabel* PlacedLabel(QLabel* label, const QString& name, QPoint place)
 
 } // namespace
 
-TAboutBox::TAboutBox(Shell& shellToUse, QWidget* parent) : QDialog(parent), shell(shellToUse)
+TAboutBox::TAboutBox(Shell& shellToUse, QWidget* parent)
+    : QDialog(parent)
+    , shell(shellToUse)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("バージョン情報"));
@@ -41,8 +43,8 @@ TAboutBox::TAboutBox(Shell& shellToUse, QWidget* parent) : QDialog(parent), shel
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(QIcon(QStringLiteral(":/zoruravuv/zoruravuv.png")).pixmap(64, 64));
 
-    ProductName = PlacedLabel(new QLabel(QStringLiteral("Zoruravuv"), Panel1),
-        QStringLiteral("ProductName"), { 88, 16 });
+    ProductName = PlacedLabel(
+        new QLabel(QStringLiteral("Zoruravuv"), Panel1), QStringLiteral("ProductName"), { 88, 16 });
     Version = PlacedLabel(new QLabel(QStringLiteral("Version1.0.8.0"), Panel1),
         QStringLiteral("Version"), { 88, 40 });
     NoticeLabel = PlacedLabel(new QLabel(QStringLiteral("Programmed by"), Panel1),
@@ -76,12 +78,6 @@ void TAboutBox::ShowCentred()
     move(frame.topLeft());
 }
 
-void TAboutBox::Label1Click()
-{
-    shell.Open(QUrl(kHomePageUrl));
-}
+void TAboutBox::Label1Click() { shell.Open(QUrl(kHomePageUrl)); }
 
-void TAboutBox::Label2Click()
-{
-    shell.Open(QUrl(kAuthorMailUrl));
-}
+void TAboutBox::Label2Click() { shell.Open(QUrl(kAuthorMailUrl)); }

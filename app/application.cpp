@@ -7,11 +7,13 @@
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
-
 #include <exception>
 #include <new>
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { }
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
@@ -55,7 +57,7 @@ void SetUpApplication(QApplication& app, QTranslator& translator)
     font.setPixelSize(12);
     QApplication::setFont(font);
 
-    if (translator.load(QStringLiteral("qtbase_ja"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator.load(
+            QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);
 }

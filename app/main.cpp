@@ -4,7 +4,6 @@
 #include "app/main_form.h"
 
 #include <QTranslator>
-
 #include <exception>
 
 int main(int argc, char* argv[])

@@ -32,7 +32,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
-
 #include <algorithm>
 #include <new>
 #include <string>
@@ -66,15 +65,9 @@ QString FromStd(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string ToStd(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
-std::string PathToStd(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString PathFromStd(const std::string& path)
 {
@@ -169,10 +162,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QString ExecutableDirectory()
-{
-    return QCoreApplication::applicationDirPath();
-}
+QString ExecutableDirectory() { return QCoreApplication::applicationDirPath(); }
 
 } // namespace
 
@@ -270,11 +260,11 @@ void TMainForm::BuildControls()
     setCentralWidget(client);
 
     Label1 = NewLabel(client, QStringLiteral("Label1"), QStringLiteral("Play数"), { 8, 12 });
-    PlayNumEdit = Placed(new QLineEdit(QStringLiteral("1"), client),
-        QStringLiteral("PlayNumEdit"), { 48, 8, 73, 20 });
+    PlayNumEdit = Placed(new QLineEdit(QStringLiteral("1"), client), QStringLiteral("PlayNumEdit"),
+        { 48, 8, 73, 20 });
     Label2 = NewLabel(client, QStringLiteral("Label2"), QStringLiteral("設定"), { 128, 12 });
-    FlevelComboBox = Placed(new QComboBox(client), QStringLiteral("FlevelComboBox"),
-        { 156, 8, 57, 20 });
+    FlevelComboBox
+        = Placed(new QComboBox(client), QStringLiteral("FlevelComboBox"), { 156, 8, 57, 20 });
     FlevelComboBox->setEditable(true);
     FlevelComboBox->setInsertPolicy(QComboBox::NoInsert);
     FlevelComboBox->addItems({ QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
@@ -292,8 +282,8 @@ void TMainForm::BuildControls()
         { 272, 8, 61, 20 });
     StartButton = Placed(new QPushButton(QStringLiteral("開始"), client),
         QStringLiteral("StartButton"), { 272, 32, 63, 21 });
-    ProgressBar1 = Placed(new QProgressBar(client), QStringLiteral("ProgressBar1"),
-        { 4, 56, 329, 16 });
+    ProgressBar1
+        = Placed(new QProgressBar(client), QStringLiteral("ProgressBar1"), { 4, 56, 329, 16 });
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
@@ -303,8 +293,8 @@ void TMainForm::BuildControls()
     SetGroupBoxLook(GroupBox2);
     ResultLabel = NewLabel(GroupBox2, QStringLiteral("ResultLabel"), QString(), { 8, 12 });
 
-    PageControl1 = Placed(new QTabWidget(client), QStringLiteral("PageControl1"),
-        { 4, 76, 597, 209 });
+    PageControl1
+        = Placed(new QTabWidget(client), QStringLiteral("PageControl1"), { 4, 76, 597, 209 });
     PageControl1->setUsesScrollButtons(false);
 
     playListModel = new TextTableModel(PlayListTexts::kColumns, this);
@@ -324,8 +314,8 @@ void TMainForm::BuildControls()
     ResultListView = NewPlayList(
         TabSheet1, QStringLiteral("ResultListView"), { 4, 4, 581, 173 }, playListModel);
     QWidget* TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("ボーナス情報"));
-    BListView = NewReportList(
-        TabSheet2, QStringLiteral("BListView"), { 4, 5, 525, 172 }, bonusListModel);
+    BListView
+        = NewReportList(TabSheet2, QStringLiteral("BListView"), { 4, 5, 525, 172 }, bonusListModel);
 
     struct TablePage
     {
@@ -341,12 +331,11 @@ void TMainForm::BuildControls()
         { "TabSheet6", "RTCancelListView", "RTCancelChart", { 4, 5, 305, 172 } },
     } };
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        QWidget* page = addPage(
-            QLatin1String(tablePages[t].page), FromStd(tableLayout[t].caption));
+        QWidget* page = addPage(QLatin1String(tablePages[t].page), FromStd(tableLayout[t].caption));
         tableViews[t] = NewReportList(
             page, QLatin1String(tablePages[t].list), tablePages[t].geometry, tableModels[t]);
-        pieAreas[t] = Placed(
-            new QWidget(page), QLatin1String(tablePages[t].chart), { 324, 9, 260, 173 });
+        pieAreas[t]
+            = Placed(new QWidget(page), QLatin1String(tablePages[t].chart), { 324, 9, 260, 173 });
     }
     PageControl1->setCurrentIndex(0);
 
@@ -417,20 +406,11 @@ void TMainForm::BuildTabOrder()
         setTabOrder(order[i - 1], order[i]);
 }
 
-QString TMainForm::MessageText() const
-{
-    return messagePanel->text();
-}
+QString TMainForm::MessageText() const { return messagePanel->text(); }
 
-QString TMainForm::ClockText() const
-{
-    return clockPanel->text();
-}
+QString TMainForm::ClockText() const { return clockPanel->text(); }
 
-void TMainForm::SetMessage(const QString& text)
-{
-    messagePanel->setText(text);
-}
+void TMainForm::SetMessage(const QString& text) { messagePanel->setText(text); }
 
 void TMainForm::SetLabel3Text(const QString& text)
 {
@@ -454,10 +434,7 @@ void TMainForm::ShowCommandError(const QString& text)
     dialogs.ShowGeneralError(this, GeneralErrorText(text));
 }
 
-void TMainForm::StartButtonClic()
-{
-    FileStartMenuClick();
-}
+void TMainForm::StartButtonClic() { FileStartMenuClick(); }
 
 void TMainForm::FileStartMenuClick()
 {
@@ -470,7 +447,8 @@ void TMainForm::FileStartMenuClick()
         ToStd(FlevelComboBox->currentText()), ToStd(SimNumEdit->text()));
     if (const auto* rejection = std::get_if<StartRejection>(&checked)) {
         using Kind = StartRejection::Kind;
-        if (rejection->kind == Kind::PlayNumNotInteger || rejection->kind == Kind::SimNumNotInteger) {
+        if (rejection->kind == Kind::PlayNumNotInteger
+            || rejection->kind == Kind::SimNumNotInteger) {
             ShowCommandError(FromStd(rejection->message));
             return;
         }
@@ -520,9 +498,8 @@ void TMainForm::RunSimulation(const StartRequest& request)
 {
     auto next = std::make_shared<GameHistory>();
     const bool hidden = request.setting.hidden;
-    ::RunSimulation(slot, request.games, request.setting, *next, [this, hidden] {
-        MessagePoint(hidden);
-    });
+    ::RunSimulation(
+        slot, request.games, request.setting, *next, [this, hidden] { MessagePoint(hidden); });
     history = std::move(next);
     header = { slot.GetSetting(), slot.normalGames };
 }
@@ -575,8 +552,8 @@ void TMainForm::ShowResults()
 
     shownHistory = history;
     playListTexts.SetHistory(shownHistory.get());
-    playListModel->SetRows(playListTexts.size(),
-        [texts = &playListTexts](std::size_t row, std::size_t column) {
+    playListModel->SetRows(
+        playListTexts.size(), [texts = &playListTexts](std::size_t row, std::size_t column) {
             return texts->Cell(row, column);
         });
 
@@ -664,10 +641,7 @@ void TMainForm::FileSaveMenuClick()
     SetMessage(result.ok ? kSavedText : FromStd(result.message));
 }
 
-void TMainForm::FileExitMenuClick()
-{
-    close();
-}
+void TMainForm::FileExitMenuClick() { close(); }
 
 void TMainForm::FlevelButtonClick()
 {
@@ -685,10 +659,7 @@ void TMainForm::OpenBesideExecutable(const QString& fileName, const QStringList&
     shell.Open(QUrl::fromLocalFile(QDir(ExecutableDirectory()).filePath(fileName)), parameters);
 }
 
-void TMainForm::HelpManMenuClick()
-{
-    OpenBesideExecutable(kManualFileName, {});
-}
+void TMainForm::HelpManMenuClick() { OpenBesideExecutable(kManualFileName, {}); }
 
 void TMainForm::JWord1Click()
 {
@@ -696,15 +667,9 @@ void TMainForm::JWord1Click()
         kJWordInstallerFileName, kJWordInstallerParameters.split(QLatin1Char(' ')));
 }
 
-void TMainForm::N3Click()
-{
-    shell.Open(QUrl(kHomePageUrl));
-}
+void TMainForm::N3Click() { shell.Open(QUrl(kHomePageUrl)); }
 
-void TMainForm::N4Click()
-{
-    shell.Open(QUrl(kAdPageUrl));
-}
+void TMainForm::N4Click() { shell.Open(QUrl(kAdPageUrl)); }
 
 void TMainForm::Timer1Timer()
 {
@@ -716,15 +681,9 @@ void TMainForm::SetMarkerVisible(MarkerIndex marker, QCheckBox* box)
     charts->SetMarkerVisible(marker, box->isChecked());
 }
 
-void TMainForm::BIGCheckBoxClick()
-{
-    SetMarkerVisible(kMarkerBig, markerBoxes[kMarkerBig]);
-}
+void TMainForm::BIGCheckBoxClick() { SetMarkerVisible(kMarkerBig, markerBoxes[kMarkerBig]); }
 
-void TMainForm::REGCheckBoxClick()
-{
-    SetMarkerVisible(kMarkerReg, markerBoxes[kMarkerReg]);
-}
+void TMainForm::REGCheckBoxClick() { SetMarkerVisible(kMarkerReg, markerBoxes[kMarkerReg]); }
 
 void TMainForm::CherryCheckBoxClick()
 {
@@ -736,10 +695,7 @@ void TMainForm::TawaraCheckBoxClick()
     SetMarkerVisible(kMarkerTawara, markerBoxes[kMarkerTawara]);
 }
 
-void TMainForm::MatuCheckBoxClick()
-{
-    SetMarkerVisible(kMarkerMatu, markerBoxes[kMarkerMatu]);
-}
+void TMainForm::MatuCheckBoxClick() { SetMarkerVisible(kMarkerMatu, markerBoxes[kMarkerMatu]); }
 
 void TMainForm::HazureCheckBoxClick()
 {

@@ -9,7 +9,6 @@
 #include "simulation/start_check.h"
 
 #include <QMainWindow>
-
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -3,13 +3,12 @@
 #include "app/dialogs.h"
 #include "app/links.h"
 #include "app/main_form.h"
+#include "chart/result_charts.h"
 #include "results/play_list.h"
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
-
-#include "chart/result_charts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,7 +28,6 @@
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
-
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -108,7 +106,8 @@ class FailingForm final : public TMainForm
 {
 public:
     FailingForm(Dialogs& fakeDialogs, Shell& fakeShell, int failing)
-        : TMainForm(fakeDialogs, fakeShell, kSeed), failingRun(failing)
+        : TMainForm(fakeDialogs, fakeShell, kSeed)
+        , failingRun(failing)
     {
     }
 
@@ -249,16 +248,16 @@ private slots:
         QVERIFY(!form.ClockText().isEmpty());
 
         QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
-        for (const char* name : { "FileOpenMenu", "FileStartMenu", "FileExitMenu",
-                 "HelpAboutMenu", "HelpManMenu", "JWord1", "N3", "N4" })
+        for (const char* name : { "FileOpenMenu", "FileStartMenu", "FileExitMenu", "HelpAboutMenu",
+                 "HelpManMenu", "JWord1", "N3", "N4" })
             QVERIFY2(Menu(form, name)->isEnabled(), name);
         QCOMPARE(Menu(form, "FileStartMenu")->text(), QStringLiteral("開始(&G)"));
         QVERIFY(Menu(form, "FileStartMenu")->shortcut().isEmpty());
 
         // Each marker box's check mark is its own to click, though the boxes overlap.
         auto* markerGroup = form.findChild<QGroupBox*>("GroupBox1");
-        for (const char* name : { "BIGCheckBox", "REGCheckBox", "CherryCheckBox",
-                 "TawaraCheckBox", "MatuCheckBox", "HazureCheckBox" }) {
+        for (const char* name : { "BIGCheckBox", "REGCheckBox", "CherryCheckBox", "TawaraCheckBox",
+                 "MatuCheckBox", "HazureCheckBox" }) {
             auto* box = form.findChild<QCheckBox*>(name);
             QCOMPARE(box->size(), QSize(89, 17));
             QCOMPARE(markerGroup->childAt(box->geometry().topLeft() + QPoint(6, 8)), box);
@@ -306,30 +305,81 @@ private slots:
         const QString settingInvalid = Text(kSettingInvalidMessage);
         const QString notInteger = QStringLiteral("'%1' は整数ではありません.");
 
-        QTest::newRow("play 0") << "0" << "1" << "1" << input << playBelowOne << 0;
-        QTest::newRow("play -5") << "-5" << "1" << "1" << input << playBelowOne << 0;
-        QTest::newRow("play min") << "-2147483648" << "1" << "1" << input << playBelowOne << 0;
-        QTest::newRow("play first") << "0" << "1" << "0" << input << playBelowOne << 0;
-        QTest::newRow("sim 0") << "100" << "1" << "0" << input << simBelowOne << 0;
-        QTest::newRow("letters") << "abc" << "1" << "1" << general << notInteger.arg("abc") << 0;
-        QTest::newRow("empty") << "" << "1" << "1" << general << notInteger.arg("") << 0;
-        QTest::newRow("trailing space") << "12 " << "1" << "1" << general
-                                        << notInteger.arg("12 ") << 0;
-        QTest::newRow("too big") << "2147483648" << "1" << "1" << general
-                                 << notInteger.arg("2147483648") << 0;
-        QTest::newRow("sim letters") << "10" << "1" << "x" << general << notInteger.arg("x") << 0;
-        QTest::newRow("setting 7") << "10" << "7" << "1" << input << settingInvalid << 0;
-        QTest::newRow("setting 0") << "10" << "0" << "1" << input << settingInvalid << 0;
-        QTest::newRow("setting letters") << "10" << "abc" << "1" << input << settingInvalid << 0;
-        QTest::newRow("full-width ?") << "10" << "？" << "1" << input << settingInvalid << 0;
-        QTest::newRow("beyond memory") << "2147483647" << "1" << "1" << input
-                                       << "Play数が大きすぎて" << 0;
-        QTest::newRow("leading spaces") << "  12" << "1" << "1" << "" << "" << 12;
-        QTest::newRow("plus") << "+12" << "2" << "1" << "" << "" << 12;
-        QTest::newRow("leading zero") << "012" << "6" << "1" << "" << "" << 12;
-        QTest::newRow("dollar hex") << "$c" << "?" << "1" << "" << "" << 12;
-        QTest::newRow("0x hex") << "0xC" << "1" << "1" << "" << "" << 12;
-        QTest::newRow("0X hex") << "0Xc" << " 3" << "1" << "" << "" << 12;
+        QTest::newRow("play 0") << "0"
+                                << "1"
+                                << "1" << input << playBelowOne << 0;
+        QTest::newRow("play -5") << "-5"
+                                 << "1"
+                                 << "1" << input << playBelowOne << 0;
+        QTest::newRow("play min") << "-2147483648"
+                                  << "1"
+                                  << "1" << input << playBelowOne << 0;
+        QTest::newRow("play first") << "0"
+                                    << "1"
+                                    << "0" << input << playBelowOne << 0;
+        QTest::newRow("sim 0") << "100"
+                               << "1"
+                               << "0" << input << simBelowOne << 0;
+        QTest::newRow("letters") << "abc"
+                                 << "1"
+                                 << "1" << general << notInteger.arg("abc") << 0;
+        QTest::newRow("empty") << ""
+                               << "1"
+                               << "1" << general << notInteger.arg("") << 0;
+        QTest::newRow("trailing space") << "12 "
+                                        << "1"
+                                        << "1" << general << notInteger.arg("12 ") << 0;
+        QTest::newRow("too big") << "2147483648"
+                                 << "1"
+                                 << "1" << general << notInteger.arg("2147483648") << 0;
+        QTest::newRow("sim letters") << "10"
+                                     << "1"
+                                     << "x" << general << notInteger.arg("x") << 0;
+        QTest::newRow("setting 7") << "10"
+                                   << "7"
+                                   << "1" << input << settingInvalid << 0;
+        QTest::newRow("setting 0") << "10"
+                                   << "0"
+                                   << "1" << input << settingInvalid << 0;
+        QTest::newRow("setting letters") << "10"
+                                         << "abc"
+                                         << "1" << input << settingInvalid << 0;
+        QTest::newRow("full-width ?") << "10"
+                                      << "？"
+                                      << "1" << input << settingInvalid << 0;
+        QTest::newRow("beyond memory") << "2147483647"
+                                       << "1"
+                                       << "1" << input << "Play数が大きすぎて" << 0;
+        QTest::newRow("leading spaces") << "  12"
+                                        << "1"
+                                        << "1"
+                                        << ""
+                                        << "" << 12;
+        QTest::newRow("plus") << "+12"
+                              << "2"
+                              << "1"
+                              << ""
+                              << "" << 12;
+        QTest::newRow("leading zero") << "012"
+                                      << "6"
+                                      << "1"
+                                      << ""
+                                      << "" << 12;
+        QTest::newRow("dollar hex") << "$c"
+                                    << "?"
+                                    << "1"
+                                    << ""
+                                    << "" << 12;
+        QTest::newRow("0x hex") << "0xC"
+                                << "1"
+                                << "1"
+                                << ""
+                                << "" << 12;
+        QTest::newRow("0X hex") << "0Xc"
+                                << " 3"
+                                << "1"
+                                << ""
+                                << "" << 12;
     }
 
     void startChecks()
@@ -362,7 +412,8 @@ private slots:
         QVERIFY2(dialogs.boxes[0].text.startsWith(message), qPrintable(dialogs.boxes[0].text));
         // The input boxes empty the message panel; the general error box leaves it.
         QCOMPARE(form.MessageText(),
-            caption == QStringLiteral("エラー") ? QString() : QStringLiteral("シミュレーション完了"));
+            caption == QStringLiteral("エラー") ? QString()
+                                                : QStringLiteral("シミュレーション完了"));
         QVERIFY(form.History() == before);
         QCOMPARE(Snapshot(form), shown);
     }
@@ -413,9 +464,8 @@ private slots:
             }
             for (std::size_t r = 0; r < want.rows.size(); ++r)
                 for (std::size_t c = 0; c < want.columns.size(); ++c)
-                    QCOMPARE(table->index(static_cast<int>(r), static_cast<int>(c))
-                                 .data()
-                                 .toString(),
+                    QCOMPARE(
+                        table->index(static_cast<int>(r), static_cast<int>(c)).data().toString(),
                         Text(want.rows[r][c]));
         }
 
@@ -426,8 +476,8 @@ private slots:
                 PlayListTexts::kColumns[c].width);
         auto* bonusView = form.findChild<QTreeView*>("BListView");
         for (std::size_t c = 0; c < kBonusListColumnCount; ++c)
-            QCOMPARE(bonusView->header()->sectionSize(static_cast<int>(c)),
-                kBonusListColumns[c].width);
+            QCOMPARE(
+                bonusView->header()->sectionSize(static_cast<int>(c)), kBonusListColumns[c].width);
     }
 
     void showingTwiceGivesTheSameDisplay()
@@ -454,16 +504,16 @@ private slots:
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("1"));
 
         Start(form, "200", "?", "1");
-        QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QStringLiteral("終了時に設定が確認できます。"));
+        QCOMPARE(form.findChild<QLabel*>("Label3")->text(),
+            QStringLiteral("終了時に設定が確認できます。"));
         // The hint ends at x = 149 unless that would cut off its start; it never reaches the
         // button beside it.
         const QRect hint = form.findChild<QLabel*>("Label3")->geometry();
         QVERIFY(hint.left() >= 0);
         QVERIFY(hint.right() == 149 || hint.left() == 0);
         QVERIFY(hint.right() < Button(form, "FlevelButton")->x());
-        QVERIFY(hint.width()
-            >= form.findChild<QLabel*>("Label3")->fontMetrics().horizontalAdvance(
-                QStringLiteral("終了時に設定が確認できます。")));
+        QVERIFY(hint.width() >= form.findChild<QLabel*>("Label3")->fontMetrics().horizontalAdvance(
+                    QStringLiteral("終了時に設定が確認できます。")));
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("?"));
 
         Slot alone { RandomSource(kSeed) };
@@ -603,7 +653,8 @@ private slots:
         TMainForm form(dialogs, shell, kSeed);
         const DisplayTexts before = Snapshot(form);
         dialogs.saveAnswers = { Path("batch.hbx") };
-        QSignalSpy progress(form.findChild<QProgressBar*>("ProgressBar1"), &QProgressBar::valueChanged);
+        QSignalSpy progress(
+            form.findChild<QProgressBar*>("ProgressBar1"), &QProgressBar::valueChanged);
         Start(form, "50", "2", "3");
 
         QCOMPARE(progress.size(), 3);
@@ -703,7 +754,8 @@ private slots:
         QCOMPARE(dialogs.boxes[0].text, QStringLiteral("run failed."));
         QVERIFY(Button(form, "StartButton")->isEnabled());
         QVERIFY(!form.IsBusy());
-        QCOMPARE(form.MessageText(), QStringLiteral("エラーによりシミュレーションを中断しました。"));
+        QCOMPARE(
+            form.MessageText(), QStringLiteral("エラーによりシミュレーションを中断しました。"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(form.History() == before);
         QCOMPARE(Snapshot(form), shown);
@@ -720,7 +772,8 @@ private slots:
         Start(form, "30", "4", "3");
         QVERIFY(QFileInfo::exists(Path("broken4_30_1.hbx")));
         QVERIFY(!QFileInfo::exists(Path("broken4_30_2.hbx")));
-        QCOMPARE(form.MessageText(), QStringLiteral("エラーによりシミュレーションを中断しました。"));
+        QCOMPARE(
+            form.MessageText(), QStringLiteral("エラーによりシミュレーションを中断しました。"));
         QVERIFY(Button(form, "StartButton")->isEnabled());
     }
 
@@ -728,12 +781,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("letter") << "abc" << "abc.";
-        QTest::newRow("japanese") << "ありません" << "ありません.";
-        QTest::newRow("full stop") << "done." << "done.";
-        QTest::newRow("before the stop") << "wow!" << "wow!";
-        QTest::newRow("digit") << "12" << "12.";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("letter") << "abc"
+                                << "abc.";
+        QTest::newRow("japanese") << "ありません"
+                                  << "ありません.";
+        QTest::newRow("full stop") << "done."
+                                   << "done.";
+        QTest::newRow("before the stop") << "wow!"
+                                         << "wow!";
+        QTest::newRow("digit") << "12"
+                               << "12.";
     }
 
     void generalErrorText()

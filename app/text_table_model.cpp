@@ -11,10 +11,7 @@ void TextTableModel::SetRows(std::size_t count, CellText cellText)
     endResetModel();
 }
 
-void TextTableModel::Clear()
-{
-    SetRows(0, {});
-}
+void TextTableModel::Clear() { SetRows(0, {}); }
 
 int TextTableModel::rowCount(const QModelIndex& parent) const
 {

@@ -3,7 +3,6 @@
 #include "results/list_column.h"
 
 #include <QAbstractTableModel>
-
 #include <cstddef>
 #include <functional>
 #include <string>

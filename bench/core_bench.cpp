@@ -3,7 +3,6 @@
 #include "simulation/simulation_run.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -23,9 +22,9 @@ void BM_RunWithHistory(benchmark::State& state)
         entries = history.size();
         benchmark::DoNotOptimize(history.MedalHist.data());
     }
-    state.counters["games/s"] = benchmark::Counter(
-        static_cast<double>(games) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["games/s"]
+        = benchmark::Counter(static_cast<double>(games) * static_cast<double>(state.iterations()),
+            benchmark::Counter::kIsRate);
     state.counters["bytes/game"] = static_cast<double>(entries * 40) / games;
 }
 BENCHMARK(BM_RunWithHistory)

@@ -12,9 +12,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTranslator>
-
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <fstream>
 #include <malloc.h>
@@ -113,8 +111,8 @@ void BM_StartToScreen(benchmark::State& state)
         ShowOnScreen(*form);
 
         state.PauseTiming();
-        bytesPerGame = static_cast<double>(StatusBytes("VmHWM") - before)
-            / static_cast<double>(games);
+        bytesPerGame
+            = static_cast<double>(StatusBytes("VmHWM") - before) / static_cast<double>(games);
         form.reset();
         state.ResumeTiming();
     }
@@ -149,8 +147,8 @@ void BM_NextStartToScreen(benchmark::State& state)
         ShowOnScreen(*form);
 
         state.PauseTiming();
-        bytesPerGame = static_cast<double>(StatusBytes("VmHWM") - before)
-            / static_cast<double>(games);
+        bytesPerGame
+            = static_cast<double>(StatusBytes("VmHWM") - before) / static_cast<double>(games);
         form.reset();
         state.ResumeTiming();
     }
@@ -185,8 +183,8 @@ void BM_OpenToScreen(benchmark::State& state)
         ShowOnScreen(*form);
 
         state.PauseTiming();
-        bytesPerGame = static_cast<double>(StatusBytes("VmHWM") - before)
-            / static_cast<double>(games);
+        bytesPerGame
+            = static_cast<double>(StatusBytes("VmHWM") - before) / static_cast<double>(games);
         form.reset();
         state.ResumeTiming();
     }

@@ -1,18 +1,17 @@
 // Feeding, drawing and zooming the slump graph and the bonus graph, offscreen, for runs of
 // 10,000 to 10,000,000 games. Drawing and zooming should cost about the same at every size (the
 // series hold what the pixels show); feeding grows with the games.
-#include <benchmark/benchmark.h>
+#include "chart/chart_view.h"
+#include "chart/result_charts.h"
 
 #include <QApplication>
 #include <QLineSeries>
 #include <QPixmap>
 #include <QWidget>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <random>
-
-#include "chart/chart_view.h"
-#include "chart/result_charts.h"
 
 namespace {
 
@@ -134,8 +133,10 @@ void BM_FeedAndDraw(benchmark::State& state)
     }
     // What the charts hold beside the shared feeds: the two lines' pyramids and the drawn points.
     const ResultCharts& charts = *graphs.charts;
-    state.counters["pyramid_MB"] = static_cast<double>(
-        charts.SlumpSeries()->LevelOfDetail().PyramidBytes() + charts.ModeSeries()->LevelOfDetail().PyramidBytes()) / (1 << 20);
+    state.counters["pyramid_MB"]
+        = static_cast<double>(charts.SlumpSeries()->LevelOfDetail().PyramidBytes()
+              + charts.ModeSeries()->LevelOfDetail().PyramidBytes())
+        / (1 << 20);
     state.counters["drawn_points"] = static_cast<double>(charts.SlumpSeries()->Line()->count());
 }
 
@@ -169,19 +170,17 @@ void ZoomBoth(benchmark::State& state, bool markers)
     }
 }
 
-void BM_Zoom(benchmark::State& state)
-{
-    ZoomBoth(state, false);
-}
+void BM_Zoom(benchmark::State& state) { ZoomBoth(state, false); }
 
-void BM_ZoomWithAllMarkers(benchmark::State& state)
-{
-    ZoomBoth(state, true);
-}
+void BM_ZoomWithAllMarkers(benchmark::State& state) { ZoomBoth(state, true); }
 
 } // namespace
 
-BENCHMARK(BM_FeedAndDraw)->Arg(10'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedAndDraw)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw)->Arg(10'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zoom)->Arg(10'000)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomWithAllMarkers)

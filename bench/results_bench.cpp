@@ -26,7 +26,8 @@ const GameHistory& History(std::int32_t games)
     return it->second;
 }
 
-template <typename T> double Megabytes(const std::vector<T>& list)
+template <typename T>
+double Megabytes(const std::vector<T>& list)
 {
     return static_cast<double>(list.capacity() * sizeof(T)) / (1024.0 * 1024.0);
 }

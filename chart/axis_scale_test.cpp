@@ -1,8 +1,7 @@
 #include "chart/axis_scale.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 TEST(AxisScale, NiceStepIsTheSmallestRoundStepThatFits)
@@ -17,12 +16,12 @@ TEST(AxisScale, NiceStepIsTheSmallestRoundStepThatFits)
     const Case cases[] = {
         { 8'000, 8, 1, 1'000 },
         { 8'000, 7, 1, 2'000 },
-        { 3, 10, 1, 1 },       // integer labels never step below 1
+        { 3, 10, 1, 1 }, // integer labels never step below 1
         { 3, 10, 0, 0.5 },
-        { 15, 20, 1, 1 },      // a label at every bonus number while they fit
+        { 15, 20, 1, 1 }, // a label at every bonus number while they fit
         { 400, 20, 1, 20 },
         { 10'000'000, 9, 1, 2'000'000 },
-        { 0, 5, 1, 1 },        // nothing to divide
+        { 0, 5, 1, 1 }, // nothing to divide
         { std::numeric_limits<double>::infinity(), 5, 1, 1 },
         { 100, 0, 1, 1 },
     };

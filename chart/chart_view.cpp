@@ -89,10 +89,7 @@ void ChartView::SetTitle(const QString& text, const QFont& font, const QColor& c
     UpdateMargins();
 }
 
-QString ChartView::TitleText() const
-{
-    return title->isVisible() ? title->text() : QString();
-}
+QString ChartView::TitleText() const { return title->isVisible() ? title->text() : QString(); }
 
 void ChartView::UpdateMargins()
 {
@@ -119,10 +116,7 @@ void ChartView::SetSeriesLegend(const QFont& font)
     UpdateLegend();
 }
 
-bool ChartView::LegendShown() const
-{
-    return legendEnabled && legend->isVisible();
-}
+bool ChartView::LegendShown() const { return legendEnabled && legend->isVisible(); }
 
 QStringList ChartView::LegendLabels() const
 {
@@ -195,10 +189,7 @@ void ChartView::SetAntialiased(bool antialiased)
     setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
-void ChartView::SetZoomAnimated(bool animated)
-{
-    zoomAnimated = animated;
-}
+void ChartView::SetZoomAnimated(bool animated) { zoomAnimated = animated; }
 
 int ChartView::MaxLabels(AxisSide side, double min, double max) const
 {
@@ -211,9 +202,8 @@ int ChartView::MaxLabels(AxisSide side, double min, double max) const
     double room = metrics.height() + 6;
     if (side == AxisSide::kBottom) {
         // The widest label of the range, with a gap.
-        const auto widest = [&](double v) {
-            return metrics.horizontalAdvance(QString::number(std::llround(v)));
-        };
+        const auto widest
+            = [&](double v) { return metrics.horizontalAdvance(QString::number(std::llround(v))); };
         room = std::max(widest(min), widest(max)) + 8;
     }
     return std::max(1, static_cast<int>(length / room));
@@ -269,8 +259,8 @@ FastLineSeries* ChartView::AddFastLine(
     return result;
 }
 
-PointSeries* ChartView::AddPoints(const QString& name, MarkerShape shape, const QColor& colour,
-    int sizePixels, bool inLegend)
+PointSeries* ChartView::AddPoints(
+    const QString& name, MarkerShape shape, const QColor& colour, int sizePixels, bool inLegend)
 {
     auto points = std::make_unique<PointSeries>(name, AxisSide::kLeft, shape, colour, sizePixels);
     PointSeries* result = points.get();
@@ -282,8 +272,8 @@ PointSeries* ChartView::AddPoints(const QString& name, MarkerShape shape, const 
 
 BarSeries* ChartView::AddBars(const QString& name)
 {
-    auto bars = std::make_unique<BarSeries>(name, chart(),
-        [this](QAbstractSeries* area) { AttachSeries(area, AxisSide::kLeft); });
+    auto bars = std::make_unique<BarSeries>(
+        name, chart(), [this](QAbstractSeries* area) { AttachSeries(area, AxisSide::kLeft); });
     BarSeries* result = bars.get();
     series.push_back({ std::move(bars), false });
     return result;
@@ -323,8 +313,9 @@ void ChartView::FitHomeRanges()
                 continue;
             const std::optional<Extent> e = side == AxisSide::kBottom ? s.XExtent() : s.YExtent();
             if (e)
-                extent = extent ? Extent { std::min(extent->min, e->min), std::max(extent->max, e->max) }
-                                : *e;
+                extent = extent
+                    ? Extent { std::min(extent->min, e->min), std::max(extent->max, e->max) }
+                    : *e;
         }
         if (!extent) {
             state.home = { 0, 1 };
@@ -334,8 +325,8 @@ void ChartView::FitHomeRanges()
         const double high = extent->max + state.scale.padding
             + state.scale.headroom * (static_cast<double>(extent->max) - extent->min);
         if (state.scale.roundToSteps) {
-            state.home = FitRange(
-                low, high, MaxLabels(side, low, high), state.step > 0 ? state.step : 1);
+            state.home
+                = FitRange(low, high, MaxLabels(side, low, high), state.step > 0 ? state.step : 1);
         } else {
             state.home = high > low ? AxisRange { low, high } : AxisRange { low - 1, high + 1 };
         }
@@ -384,8 +375,10 @@ void ChartView::ZoomTo(const ValueWindow& window)
     zoomAnimation->stop();
     zoomed = true;
     std::array<std::optional<AxisRange>, 3> ranges;
-    ranges[Index(AxisSide::kBottom)] = widen(std::min(window.xMin, window.xMax), std::max(window.xMin, window.xMax));
-    ranges[Index(AxisSide::kLeft)] = widen(std::min(window.yMin, window.yMax), std::max(window.yMin, window.yMax));
+    ranges[Index(AxisSide::kBottom)]
+        = widen(std::min(window.xMin, window.xMax), std::max(window.xMin, window.xMax));
+    ranges[Index(AxisSide::kLeft)]
+        = widen(std::min(window.yMin, window.yMax), std::max(window.yMin, window.yMax));
     SetRanges(ranges);
 }
 
@@ -458,7 +451,8 @@ void ChartView::AnimateTo(const ValueWindow& target, bool home)
 void ChartView::AnimationFrame(double progress)
 {
     const auto between = [progress](double fromMin, double fromMax, double toMin, double toMax) {
-        const double centre = (fromMin + fromMax) / 2 * (1 - progress) + (toMin + toMax) / 2 * progress;
+        const double centre
+            = (fromMin + fromMax) / 2 * (1 - progress) + (toMin + toMax) / 2 * progress;
         const double fromSpan = fromMax - fromMin;
         const double toSpan = toMax - toMin;
         const double span = fromSpan > 0 && toSpan > 0
@@ -467,8 +461,10 @@ void ChartView::AnimationFrame(double progress)
         return AxisRange { centre - span / 2, centre + span / 2 };
     };
     std::array<std::optional<AxisRange>, 3> ranges;
-    ranges[Index(AxisSide::kBottom)] = between(animationFrom.xMin, animationFrom.xMax, animationTo.xMin, animationTo.xMax);
-    ranges[Index(AxisSide::kLeft)] = between(animationFrom.yMin, animationFrom.yMax, animationTo.yMin, animationTo.yMax);
+    ranges[Index(AxisSide::kBottom)]
+        = between(animationFrom.xMin, animationFrom.xMax, animationTo.xMin, animationTo.xMax);
+    ranges[Index(AxisSide::kLeft)]
+        = between(animationFrom.yMin, animationFrom.yMax, animationTo.yMin, animationTo.yMax);
     SetRanges(ranges);
 }
 
@@ -515,7 +511,8 @@ PlotView ChartView::ViewFor(AxisSide verticalAxis) const
     }
     const QRectF plot = chart()->plotArea();
     const double ratio = devicePixelRatioF();
-    return PlotView { window, plot.left(), plot.top(), plot.width() * ratio, plot.height() * ratio };
+    return PlotView { window, plot.left(), plot.top(), plot.width() * ratio,
+        plot.height() * ratio };
 }
 
 void ChartView::RefreshLevelOfDetail()

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "chart/axis_scale.h"
+#include "chart/series_legend.h"
+#include "chart/xy_series.h"
+
 #include <QChartView>
 #include <QPoint>
 #include <array>
 #include <memory>
 #include <vector>
-
-#include "chart/axis_scale.h"
-#include "chart/series_legend.h"
-#include "chart/xy_series.h"
 
 QT_BEGIN_NAMESPACE
 class QGraphicsSimpleTextItem;

@@ -45,14 +45,17 @@ struct Chart
     void Drag(Qt::MouseButton button, QPoint from, QPoint to)
     {
         QWidget* target = view.viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, from, target->mapToGlobal(from), button, button, {});
+        QMouseEvent press(
+            QEvent::MouseButtonPress, from, target->mapToGlobal(from), button, button, {});
         QApplication::sendEvent(target, &press);
         const QPoint middle = (from + to) / 2;
-        QMouseEvent move1(QEvent::MouseMove, middle, target->mapToGlobal(middle), Qt::NoButton, button, {});
+        QMouseEvent move1(
+            QEvent::MouseMove, middle, target->mapToGlobal(middle), Qt::NoButton, button, {});
         QApplication::sendEvent(target, &move1);
         QMouseEvent move2(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, button, {});
         QApplication::sendEvent(target, &move2);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, target->mapToGlobal(to), button, {}, {});
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, to, target->mapToGlobal(to), button, {}, {});
         QApplication::sendEvent(target, &release);
     }
 
@@ -169,8 +172,10 @@ void ChartViewTest::mouseZoomIsAnimatedWhenAsked()
     for (std::size_t i = 1; i < spans.size(); ++i)
         QVERIFY(spans[i] <= spans[i - 1] + 1e-6);
     const double xPixel = (x.max - x.min) / c.view.chart()->plotArea().width();
-    QVERIFY(std::abs(c.Range(AxisSide::kBottom).min - (x.min + 0.25 * (x.max - x.min))) <= 1.5 * xPixel);
-    QVERIFY(std::abs(c.Range(AxisSide::kBottom).max - (x.min + 0.5 * (x.max - x.min))) <= 1.5 * xPixel);
+    QVERIFY(std::abs(c.Range(AxisSide::kBottom).min - (x.min + 0.25 * (x.max - x.min)))
+        <= 1.5 * xPixel);
+    QVERIFY(
+        std::abs(c.Range(AxisSide::kBottom).max - (x.min + 0.5 * (x.max - x.min))) <= 1.5 * xPixel);
     // Dragging backwards goes home the same way.
     c.Drag(Qt::LeftButton, c.At(0.6, 0.5), c.At(0.2, 0.5));
     QVERIFY(c.view.IsAnimating());

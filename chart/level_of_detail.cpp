@@ -22,8 +22,8 @@ bool ValidRange(double min, double max)
 }
 
 template <typename Value, typename Key>
-std::size_t FirstIndexWhere(std::span<const Value> values, std::size_t first, std::size_t last,
-    Key notYet)
+std::size_t FirstIndexWhere(
+    std::span<const Value> values, std::size_t first, std::size_t last, Key notYet)
 {
     const auto begin = values.begin();
     const auto found = std::partition_point(begin + static_cast<std::ptrdiff_t>(first),
@@ -202,7 +202,8 @@ void LineLevelOfDetail::Merge(const Extreme& block, Extreme& into, bool& any)
 
 // Extremes of points [first, last), first < last: single points up to block edges, then whole
 // blocks, climbing a level wherever a run of blocks lines up with the level above.
-LineLevelOfDetail::Extreme LineLevelOfDetail::RangeExtreme(std::size_t first, std::size_t last) const
+LineLevelOfDetail::Extreme LineLevelOfDetail::RangeExtreme(
+    std::size_t first, std::size_t last) const
 {
     Extreme e {};
     bool any = false;
@@ -237,7 +238,8 @@ std::vector<std::size_t> LineLevelOfDetail::Reduce(double xMin, double xMax, int
     if (points.empty() || columns < 1 || !ValidRange(xMin, xMax))
         return kept;
     columns = std::min(columns, kMaxColumns);
-    const auto columnOf = [&](const ChartPoint& p) { return PixelColumn(p.x, xMin, xMax, columns); };
+    const auto columnOf
+        = [&](const ChartPoint& p) { return PixelColumn(p.x, xMin, xMax, columns); };
     const std::size_t n = points.size();
     const std::size_t lo
         = FirstIndexWhere(points, 0, n, [&](const ChartPoint& p) { return columnOf(p) < 0; });
@@ -266,8 +268,8 @@ std::vector<std::size_t> ThinMarkers(std::span<const ChartPoint> points, bool so
     const ValueWindow& window, int cellColumns, int cellRows)
 {
     std::vector<std::size_t> kept;
-    if (points.empty() || cellColumns < 1 || cellRows < 1
-        || !ValidRange(window.xMin, window.xMax) || !ValidRange(window.yMin, window.yMax))
+    if (points.empty() || cellColumns < 1 || cellRows < 1 || !ValidRange(window.xMin, window.xMax)
+        || !ValidRange(window.yMin, window.yMax))
         return kept;
     cellColumns = std::min(cellColumns, kMaxColumns);
     cellRows = std::max(1, std::min(cellRows, kMaxCells / cellColumns));
@@ -289,8 +291,9 @@ std::vector<std::size_t> ThinMarkers(std::span<const ChartPoint> points, bool so
         const int cy = PixelColumn(p.y, window.yMin, window.yMax, cellRows);
         if (cy < 0 || cy >= cellRows)
             continue;
-        unsigned char& cell = taken[static_cast<std::size_t>(cy) * static_cast<std::size_t>(cellColumns)
-            + static_cast<std::size_t>(cx)];
+        unsigned char& cell
+            = taken[static_cast<std::size_t>(cy) * static_cast<std::size_t>(cellColumns)
+                + static_cast<std::size_t>(cx)];
         if (cell == 0) {
             cell = 1;
             kept.push_back(i);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "results/chart_feeds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "results/chart_feeds.h"
 
 // Level of detail for the charts, without Qt: which of a series' points are worth handing to the
 // drawing code for the part of the chart that is visible and the pixels it has. A series keeps

@@ -1,9 +1,8 @@
 #include "chart/level_of_detail.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <random>
@@ -100,11 +99,11 @@ TEST(LineReduction, KeepsEveryColumnsLowestAndHighestPoint)
 {
     const std::vector<ChartPoint> line = RandomWalk(20'000, 1);
     const Window windows[] = {
-        { 1, 20'000, 600 },       // the whole run
-        { 1, 20'000, 7 },         // very few columns
+        { 1, 20'000, 600 }, // the whole run
+        { 1, 20'000, 7 }, // very few columns
         { 5'000.5, 6'250.25, 333 }, // zoomed, edges between games
-        { -100, 30'000, 1000 },   // wider than the data
-        { 19'990, 25'000, 50 },   // the end of the run
+        { -100, 30'000, 1000 }, // wider than the data
+        { 19'990, 25'000, 50 }, // the end of the run
     };
     const LineLevelOfDetail lod(line);
     ASSERT_TRUE(lod.SortedByX());
@@ -183,18 +182,17 @@ TEST(LineReduction, SurvivesUnsortedAndExtremeInput)
         extremes.push_back({ i % 2 ? kIntMin : kIntMax, i % 3 ? kIntMax : kIntMin });
     }
     const std::vector<ChartPoint> sameX(1'000, ChartPoint { 5, 9 });
-    const std::vector<ChartPoint> inputs[] = { scrambled, extremes, sameX, {}, { { kIntMax, kIntMin } } };
+    const std::vector<ChartPoint> inputs[]
+        = { scrambled, extremes, sameX, {}, { { kIntMax, kIntMin } } };
     const Window windows[] = {
-        { 0, 3'000, 300 },
-        { kIntMin, kIntMax, 1'000 },
-        { 5, 5, 10 },     // zero width
-        { -1e300, 1e300, 10 },
-        { 0, 10, 1 << 30 }, // absurdly many columns
+        { 0, 3'000, 300 }, { kIntMin, kIntMax, 1'000 }, { 5, 5, 10 }, // zero width
+        { -1e300, 1e300, 10 }, { 0, 10, 1 << 30 }, // absurdly many columns
     };
     for (const std::vector<ChartPoint>& points : inputs) {
         const LineLevelOfDetail lod(points);
         for (const Window& w : windows) {
-            SCOPED_TRACE(testing::Message() << points.size() << " points, " << w.xMin << ".." << w.xMax);
+            SCOPED_TRACE(
+                testing::Message() << points.size() << " points, " << w.xMin << ".." << w.xMax);
             const std::vector<std::size_t> kept = lod.Reduce(w.xMin, w.xMax, w.columns);
             ExpectColumnsSurvive(points, { w.xMin, w.xMax, std::min(w.columns, 1 << 16) }, kept);
         }
@@ -224,7 +222,8 @@ TEST(MarkerThinning, KeepsTheFirstPointOfEveryOccupiedCell)
     std::mt19937 rng(17);
     std::vector<ChartPoint> points;
     for (int i = 0; i < 20'000; ++i)
-        points.push_back({ static_cast<std::int32_t>(i / 4), static_cast<std::int32_t>(rng() % 2'000) - 1'000 });
+        points.push_back(
+            { static_cast<std::int32_t>(i / 4), static_cast<std::int32_t>(rng() % 2'000) - 1'000 });
     const ValueWindow window { 100, 4'000, -500, 700 };
     const int columns = 80;
     const int rows = 30;
@@ -254,7 +253,8 @@ TEST(MarkerThinning, KeepsTheFirstPointOfEveryOccupiedCell)
 
 TEST(MarkerThinning, ShowsEveryMarkerWhenZoomedIn)
 {
-    const std::vector<ChartPoint> points = { { 10, 5 }, { 11, 5 }, { 11, 9 }, { 12, 400 }, { 90, 5 } };
+    const std::vector<ChartPoint> points
+        = { { 10, 5 }, { 11, 5 }, { 11, 9 }, { 12, 400 }, { 90, 5 } };
     EXPECT_EQ(ThinMarkers(points, true, { 9, 13, 0, 10 }, 80, 30),
         (std::vector<std::size_t> { 0, 1, 2 }));
     EXPECT_TRUE(ThinMarkers(points, true, { 9, 13, 0, 10 }, 0, 30).empty());

@@ -12,10 +12,7 @@ namespace {
 
 constexpr double kPieSize = 0.9;
 
-QColor FromRgb(std::uint32_t rgb)
-{
-    return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu));
-}
+QColor FromRgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)); }
 
 } // namespace
 
@@ -86,10 +83,8 @@ void PieChartView::PlaceEmptyCircle()
 {
     const QRectF plot = chart()->plotArea();
     const double radius = std::min(plot.width(), plot.height()) * kPieSize / 2;
-    emptyCircle->setRect(QRectF(plot.center().x() - radius, plot.center().y() - radius, 2 * radius, 2 * radius));
+    emptyCircle->setRect(
+        QRectF(plot.center().x() - radius, plot.center().y() - radius, 2 * radius, 2 * radius));
 }
 
-bool PieChartView::ShowsEmptyCircle() const
-{
-    return emptyCircle->isVisible();
-}
+bool PieChartView::ShowsEmptyCircle() const { return emptyCircle->isVisible(); }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "results/chart_feeds.h"
+
 #include <QChartView>
 #include <span>
-
-#include "results/chart_feeds.h"
 
 QT_BEGIN_NAMESPACE
 class QGraphicsEllipseItem;

@@ -1,12 +1,12 @@
 #include "chart/result_charts.h"
 
+#include "chart/chart_view.h"
+#include "chart/pie_chart_view.h"
+
 #include <QLabel>
 #include <QLineSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
-
-#include "chart/chart_view.h"
-#include "chart/pie_chart_view.h"
 
 namespace {
 
@@ -36,10 +36,7 @@ constexpr const char* kPieSeriesNames[kPieCount]
 constexpr const char* kPieChartNames[kPieCount]
     = { "RenChart", "KoyakuChart", "ModeStayChart", "RTCancelChart" };
 
-QColor FromRgb(std::uint32_t rgb)
-{
-    return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu));
-}
+QColor FromRgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)); }
 
 QFont PixelFont(const QString& family, int pixels)
 {
@@ -123,8 +120,10 @@ void ResultCharts::BuildSlumpChart(QWidget* area)
     slumpChart->SetSeriesLegend(mincho);
     slumpChart->SetZoomAnimated(true);
 
-    modeSeries = slumpChart->AddFastLine("ModeSeries", AxisSide::kRight, QColor(0x00, 0x80, 0xFF), 1);
-    slumpSeries = slumpChart->AddFastLine("SlumpSeries", AxisSide::kLeft, QColor(0xFF, 0x00, 0x00), 2);
+    modeSeries
+        = slumpChart->AddFastLine("ModeSeries", AxisSide::kRight, QColor(0x00, 0x80, 0xFF), 1);
+    slumpSeries
+        = slumpChart->AddFastLine("SlumpSeries", AxisSide::kLeft, QColor(0xFF, 0x00, 0x00), 2);
     for (std::size_t i = 0; i < kMarkerCount; ++i) {
         const MarkerLook& look = kMarkerLooks[i];
         markers[i] = slumpChart->AddPoints(

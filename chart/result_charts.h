@@ -1,9 +1,9 @@
 #pragma once
 
+#include "results/chart_feeds.h"
+
 #include <array>
 #include <memory>
-
-#include "results/chart_feeds.h"
 
 // Only forward declarations here: the window includes this header and stays free of Qt Charts.
 class QLabel;

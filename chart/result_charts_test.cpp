@@ -1,3 +1,5 @@
+#include "chart/chart_view.h"
+#include "chart/pie_chart_view.h"
 #include "chart/result_charts.h"
 
 #include <QApplication>
@@ -11,9 +13,6 @@
 #include <QTest>
 #include <QValueAxis>
 #include <memory>
-
-#include "chart/chart_view.h"
-#include "chart/pie_chart_view.h"
 
 namespace {
 
@@ -68,8 +67,8 @@ ChartFeeds OtherRun()
     for (std::size_t i = 0; i < kMarkerCount; ++i)
         feeds.markers[i] = { names[i], colours[i], {} };
     feeds.markers[kMarkerHazure].points = { { 5, -5 } };
-    feeds.pies[kPieModeStay] = { { "モード1", 0x000080, 0 }, { "モード2", 0xFF00FF, 0 },
-        { "モード3", 0x00FF00, 5 } };
+    feeds.pies[kPieModeStay]
+        = { { "モード1", 0x000080, 0 }, { "モード2", 0xFF00FF, 0 }, { "モード3", 0x00FF00, 5 } };
     return feeds;
 }
 
@@ -81,10 +80,7 @@ QList<QPointF> AsPoints(const std::vector<ChartPoint>& points)
     return list;
 }
 
-QColor Rgb(std::uint32_t rgb)
-{
-    return QColor::fromRgb(static_cast<QRgb>(rgb));
-}
+QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
 // The window's six chart areas at their designed sizes.
 struct Window
@@ -99,7 +95,8 @@ struct Window
             areas[i] = new QWidget(&root);
             areas[i]->setGeometry(places[i]);
         }
-        charts = std::make_unique<ResultCharts>(areas[0], areas[1], areas[2], areas[3], areas[4], areas[5]);
+        charts = std::make_unique<ResultCharts>(
+            areas[0], areas[1], areas[2], areas[3], areas[4], areas[5]);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         // Lets the charts lay out their plot areas.
@@ -169,12 +166,18 @@ void ResultChartsTest::markersGetTheirPointsShapesAndColours_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("shape");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("BIG") << int(kMarkerBig) << "BIG" << int(MarkerShape::kDiamond) << QColor(0, 0, 255);
-    QTest::newRow("REG") << int(kMarkerReg) << "REG" << int(MarkerShape::kTriangle) << QColor(0, 0, 0);
-    QTest::newRow("Cherry") << int(kMarkerCherry) << "Cherry" << int(MarkerShape::kCircle) << QColor(255, 0, 0);
-    QTest::newRow("Matu") << int(kMarkerMatu) << "Matu" << int(MarkerShape::kCircle) << QColor(0, 128, 0);
-    QTest::newRow("Tawara") << int(kMarkerTawara) << "Tawara" << int(MarkerShape::kTriangle) << QColor(255, 255, 0);
-    QTest::newRow("Hazure") << int(kMarkerHazure) << "Hazure" << int(MarkerShape::kTriangle) << QColor(255, 255, 255);
+    QTest::newRow("BIG") << int(kMarkerBig) << "BIG" << int(MarkerShape::kDiamond)
+                         << QColor(0, 0, 255);
+    QTest::newRow("REG") << int(kMarkerReg) << "REG" << int(MarkerShape::kTriangle)
+                         << QColor(0, 0, 0);
+    QTest::newRow("Cherry") << int(kMarkerCherry) << "Cherry" << int(MarkerShape::kCircle)
+                            << QColor(255, 0, 0);
+    QTest::newRow("Matu") << int(kMarkerMatu) << "Matu" << int(MarkerShape::kCircle)
+                          << QColor(0, 128, 0);
+    QTest::newRow("Tawara") << int(kMarkerTawara) << "Tawara" << int(MarkerShape::kTriangle)
+                            << QColor(255, 255, 0);
+    QTest::newRow("Hazure") << int(kMarkerHazure) << "Hazure" << int(MarkerShape::kTriangle)
+                            << QColor(255, 255, 255);
 }
 
 void ResultChartsTest::markersGetTheirPointsShapesAndColours()
@@ -392,7 +395,8 @@ void ResultChartsTest::titlesFontsAndLabel5()
     QCOMPARE(bottom->titleFont().family(), QString("ＭＳ Ｐ明朝"));
     const QLabel* label5 = w.charts->Label5();
     QCOMPARE(label5->text(),
-        QString("・マウスで範囲指定して拡大できます。右クリックでドラッグしてスクロールできます。"));
+        QString(
+            "・マウスで範囲指定して拡大できます。右クリックでドラッグしてスクロールできます。"));
     QCOMPARE(label5->pos(), QPoint(124, 8));
     QCOMPARE(label5->font().pixelSize(), 11);
     QCOMPARE(label5->parentWidget(), w.charts->SlumpChart2());
@@ -492,8 +496,9 @@ void ResultChartsTest::longLineIsReducedAndZoomShowsEveryGame()
     const QList<QPointF> shown = w.charts->SlumpSeries()->Line()->points();
     QCOMPARE(shown.size(), 32);
     for (qsizetype i = 0; i < shown.size(); ++i)
-        QCOMPARE(shown[i], QPointF(feeds->balanceLine[static_cast<std::size_t>(499'998 + i)].x,
-                               feeds->balanceLine[static_cast<std::size_t>(499'998 + i)].y));
+        QCOMPARE(shown[i],
+            QPointF(feeds->balanceLine[static_cast<std::size_t>(499'998 + i)].x,
+                feeds->balanceLine[static_cast<std::size_t>(499'998 + i)].y));
     // Back to the whole run.
     chart->ResetView();
     QCOMPARE(chart->Axis(AxisSide::kBottom)->max(), double(games));

@@ -44,10 +44,7 @@ void SeriesLegendItem::Layout()
     update();
 }
 
-QRectF SeriesLegendItem::boundingRect() const
-{
-    return box.adjusted(-1, -1, 1, 1);
-}
+QRectF SeriesLegendItem::boundingRect() const { return box.adjusted(-1, -1, 1, 1); }
 
 void SeriesLegendItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
@@ -64,8 +61,8 @@ void SeriesLegendItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         const QRectF symbol(kPadding, y + (rowHeight - symbolSize) / 2, symbolSize, symbolSize);
         if (!entry.symbol.isNull())
             painter->drawImage(symbol, entry.symbol);
-        const QRectF text(kPadding + symbolSize + kGap, y, box.width() - symbol.right() - kGap,
-            rowHeight);
+        const QRectF text(
+            kPadding + symbolSize + kGap, y, box.width() - symbol.right() - kGap, rowHeight);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, entry.label);
         y += rowHeight;
     }

@@ -1,6 +1,7 @@
 #include "chart/xy_series.h"
 
 #include <QAreaSeries>
+#include <QChart>
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QImage>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-#include <QChart>
 #include <algorithm>
 #include <cmath>
 
@@ -66,10 +66,7 @@ QImage MarkerImage(MarkerShape shape, const QColor& colour, int sizePixels)
     return image;
 }
 
-QColor FromRgb(std::uint32_t rgb)
-{
-    return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu));
-}
+QColor FromRgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)); }
 
 } // namespace
 
@@ -138,16 +135,14 @@ FastLineSeries::FastLineSeries(
 
 FastLineSeries::~FastLineSeries() = default;
 
-void FastLineSeries::SetData(std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner)
+void FastLineSeries::SetData(
+    std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner)
 {
     owner = std::move(dataOwner);
     lod = LineLevelOfDetail(points);
 }
 
-QList<QAbstractSeries*> FastLineSeries::QtSeries() const
-{
-    return { line };
-}
+QList<QAbstractSeries*> FastLineSeries::QtSeries() const { return { line }; }
 
 void FastLineSeries::Refresh(const PlotView& view)
 {
@@ -173,10 +168,7 @@ QImage FastLineSeries::LegendSymbol() const
     return image;
 }
 
-void FastLineSeries::DropDrawnPoints()
-{
-    line->clear();
-}
+void FastLineSeries::DropDrawnPoints() { line->clear(); }
 
 void FastLineSeries::Clear()
 {
@@ -220,16 +212,14 @@ void PointSeries::SetData(std::span<const ChartPoint> data, std::shared_ptr<cons
     extents = ExtentsOf(points);
 }
 
-QList<QAbstractSeries*> PointSeries::QtSeries() const
-{
-    return { line };
-}
+QList<QAbstractSeries*> PointSeries::QtSeries() const { return { line }; }
 
 void PointSeries::Refresh(const PlotView& view)
 {
     if (!IsVisible())
         return;
-    const int cellColumns = ColumnsFor(view.widthPixels / sizePixels, kFallbackColumns / sizePixels);
+    const int cellColumns
+        = ColumnsFor(view.widthPixels / sizePixels, kFallbackColumns / sizePixels);
     const int cellRows = ColumnsFor(view.heightPixels / sizePixels, kFallbackRows / sizePixels);
     const std::vector<std::size_t> kept
         = ThinMarkers(points, sorted, view.window, cellColumns, cellRows);
@@ -240,15 +230,9 @@ void PointSeries::Refresh(const PlotView& view)
     line->replace(drawn);
 }
 
-QImage PointSeries::LegendSymbol() const
-{
-    return line->lightMarker();
-}
+QImage PointSeries::LegendSymbol() const { return line->lightMarker(); }
 
-void PointSeries::DropDrawnPoints()
-{
-    line->clear();
-}
+void PointSeries::DropDrawnPoints() { line->clear(); }
 
 void PointSeries::Clear()
 {
@@ -259,8 +243,8 @@ void PointSeries::Clear()
     line->clear();
 }
 
-BarSeries::BarSeries(
-    const QString& seriesName, QChart* ownerChart, std::function<void(QAbstractSeries*)> attachSeries)
+BarSeries::BarSeries(const QString& seriesName, QChart* ownerChart,
+    std::function<void(QAbstractSeries*)> attachSeries)
     : ReducedSeries(seriesName, AxisSide::kLeft)
     , chart(ownerChart)
     , attach(std::move(attachSeries))
@@ -334,7 +318,8 @@ QList<QAbstractSeries*> BarSeries::QtSeries() const
 
 QStringList BarSeries::MarkTexts() const
 {
-    std::vector<const ValueMarkItem*> shown(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(marksShown));
+    std::vector<const ValueMarkItem*> shown(
+        marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(marksShown));
     std::sort(shown.begin(), shown.end(),
         [](const ValueMarkItem* a, const ValueMarkItem* b) { return a->x() < b->x(); });
     QStringList texts;
@@ -395,11 +380,12 @@ void BarSeries::Refresh(const PlotView& view)
         if (outline.isEmpty())
             group.lower->clear();
         else
-            group.lower->replace({ QPointF(outline.first().x(), 0), QPointF(outline.last().x(), 0) });
+            group.lower->replace(
+                { QPointF(outline.first().x(), 0), QPointF(outline.last().x(), 0) });
         group.area->setPen(outlined && !dense ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
     }
-    std::stable_sort(drawn.begin(), drawn.end(),
-        [](const BarFeed& a, const BarFeed& b) { return a.x < b.x; });
+    std::stable_sort(
+        drawn.begin(), drawn.end(), [](const BarFeed& a, const BarFeed& b) { return a.x < b.x; });
     PlaceMarks(view);
 }
 
@@ -441,7 +427,8 @@ void BarSeries::PlaceMarks(const PlotView& view)
                 std::max(view.left, view.left + view.widthPixels - size.width()));
             const QRectF box(left, top, size.width(), size.height());
             const QRectF room = box.adjusted(-1, -1, 1, 1);
-            if (std::any_of(placed.begin(), placed.end(), [&](const QRectF& r) { return r.intersects(room); }))
+            if (std::any_of(placed.begin(), placed.end(),
+                    [&](const QRectF& r) { return r.intersects(room); }))
                 continue;
             placed.push_back(box);
             mark->setPos(box.topLeft());

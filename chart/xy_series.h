@@ -1,5 +1,8 @@
 #pragma once
 
+#include "chart/level_of_detail.h"
+#include "results/chart_feeds.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -9,9 +12,6 @@
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "chart/level_of_detail.h"
-#include "results/chart_feeds.h"
 
 QT_BEGIN_NAMESPACE
 class QAbstractSeries;
@@ -83,7 +83,8 @@ private:
 class FastLineSeries : public ReducedSeries
 {
 public:
-    FastLineSeries(const QString& name, AxisSide verticalAxis, const QColor& colour, int widthPixels);
+    FastLineSeries(
+        const QString& name, AxisSide verticalAxis, const QColor& colour, int widthPixels);
     ~FastLineSeries() override;
 
     void SetData(std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner);

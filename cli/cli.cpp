@@ -138,12 +138,12 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
     } else {
         std::string failure;
         BatchCallbacks callbacks;
-        callbacks.writeFile = [&](const std::string& path, const RunHeader& h,
-                                  const GameHistory& runHistory) {
-            const FileResult written = WriteSimulationFile(path, h, runHistory);
-            failure = written.message;
-            return written.ok;
-        };
+        callbacks.writeFile
+            = [&](const std::string& path, const RunHeader& h, const GameHistory& runHistory) {
+                  const FileResult written = WriteSimulationFile(path, h, runHistory);
+                  failure = written.message;
+                  return written.ok;
+              };
         callbacks.fileWritten
             = [&](std::int32_t, const std::string& path, int) { out << path << "\n"; };
         if (RunBatchSimulation(slot, request, outPath->second, history, header, callbacks)
@@ -198,8 +198,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     Options options;
     if (command == "run") {
-        if (!ParseOptions(args, 1, { "--games", "--setting", "--runs", "--seed", "--out" }, {},
-                options, err))
+        if (!ParseOptions(
+                args, 1, { "--games", "--setting", "--runs", "--seed", "--out" }, {}, options, err))
             return kExitInput;
         return Run(options, out, err);
     }

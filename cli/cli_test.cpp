@@ -1,13 +1,11 @@
 #include "cli/cli.h"
-
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/simulation_run.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -91,8 +89,8 @@ TEST(Cli, HelpDescribesEveryOption)
 {
     const Outcome outcome = Cli({ "--help" });
     EXPECT_EQ(outcome.status, 0);
-    for (const char* option : { "--games", "--setting", "--runs", "--seed", "--out", "--tables",
-             "--plays" })
+    for (const char* option :
+        { "--games", "--setting", "--runs", "--seed", "--out", "--tables", "--plays" })
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     // What was read is written back byte for byte.
     const std::string again = EncodeSimulationFile(result.header, result.history);
-    if (size >= 8 && again.compare(0, again.size(), reinterpret_cast<const char*>(data), again.size()) != 0)
+    if (size >= 8
+        && again.compare(0, again.size(), reinterpret_cast<const char*>(data), again.size()) != 0)
         std::abort();
     return 0;
 }

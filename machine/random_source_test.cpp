@@ -1,8 +1,7 @@
 #include "machine/random_source.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 TEST(RandomSource, KnownSequencesAfterSeeding)
 {

@@ -2,10 +2,9 @@
 
 #include "machine/slot.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <deque>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
 
@@ -14,7 +13,10 @@
 class ScriptedRandom
 {
 public:
-    ScriptedRandom() : numbers(std::make_shared<std::deque<std::int32_t>>()) { }
+    ScriptedRandom()
+        : numbers(std::make_shared<std::deque<std::int32_t>>())
+    {
+    }
 
     std::int32_t NextRandom()
     {

@@ -19,8 +19,15 @@ class BasicSlot
 {
 public:
     // Seeds the generator from the calendar time in whole seconds.
-    BasicSlot() : BasicSlot(Random(static_cast<std::uint32_t>(std::time(nullptr)))) { }
-    explicit BasicSlot(Random generator) : random(generator) { FillTables(); }
+    BasicSlot()
+        : BasicSlot(Random(static_cast<std::uint32_t>(std::time(nullptr))))
+    {
+    }
+    explicit BasicSlot(Random generator)
+        : random(generator)
+    {
+        FillTables();
+    }
 
     // Stores the setting (1 to 6) and resets the machine.
     void SetSetting(std::int32_t value)

@@ -3,9 +3,8 @@
 #include "machine/scripted_random_test_util.h"
 #include "machine/table_weights.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace {
@@ -37,8 +36,9 @@ TEST(SlotDraws, SmallRoleLeavesTheRestOfTheRangeToNoRole)
     for (std::int32_t s = 1; s <= 6; ++s) {
         SCOPED_TRACE(s);
         const Counts counts = Sweep(65536, [s](ScriptedSlot& m) { return m.DrawSmallRole(s); });
-        EXPECT_EQ(counts, (Counts { { 0, noRole[s - 1] }, { 1, 800 }, { 2, 5900 }, { 3, 700 },
-                              { 4, 8992 }, { 5, hazure[s - 1] } }));
+        EXPECT_EQ(counts,
+            (Counts { { 0, noRole[s - 1] }, { 1, 800 }, { 2, 5900 }, { 3, 700 }, { 4, 8992 },
+                { 5, hazure[s - 1] } }));
     }
 }
 

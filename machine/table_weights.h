@@ -62,21 +62,21 @@ inline constexpr std::array<std::array<std::array<std::int32_t, 3>, 6>, 3> kNext
 
 // Countdown zones (drawn mod 4096): mode 0 settings 1-3, mode 0 settings 4-6, mode 1 settings
 // 1-3, mode 1 settings 4-6 (26 zones each), and mode 2 (zones 0..5).
-inline constexpr std::array<std::int32_t, 26> kCountdownMode0Low = { 50, 200, 200, 200, 20, 20,
-    20, 100, 20, 0, 450, 20, 20, 20, 0, 20, 500, 20, 20, 0, 20, 550, 20, 20, 700, 886 };
-inline constexpr std::array<std::int32_t, 26> kCountdownMode0High = { 50, 120, 120, 120, 200,
-    200, 20, 120, 20, 0, 450, 20, 20, 20, 0, 20, 500, 20, 20, 0, 20, 550, 20, 20, 700, 746 };
-inline constexpr std::array<std::int32_t, 26> kCountdownMode1Low = { 50, 250, 250, 250, 50, 50,
-    20, 100, 20, 450, 0, 20, 20, 20, 500, 20, 0, 20, 20, 550, 20, 0, 20, 450, 200, 746 };
-inline constexpr std::array<std::int32_t, 26> kCountdownMode1High = { 50, 120, 120, 120, 250,
-    250, 20, 120, 20, 450, 0, 20, 20, 20, 500, 20, 0, 20, 20, 550, 20, 0, 20, 450, 200, 716 };
+inline constexpr std::array<std::int32_t, 26> kCountdownMode0Low = { 50, 200, 200, 200, 20, 20, 20,
+    100, 20, 0, 450, 20, 20, 20, 0, 20, 500, 20, 20, 0, 20, 550, 20, 20, 700, 886 };
+inline constexpr std::array<std::int32_t, 26> kCountdownMode0High = { 50, 120, 120, 120, 200, 200,
+    20, 120, 20, 0, 450, 20, 20, 20, 0, 20, 500, 20, 20, 0, 20, 550, 20, 20, 700, 746 };
+inline constexpr std::array<std::int32_t, 26> kCountdownMode1Low = { 50, 250, 250, 250, 50, 50, 20,
+    100, 20, 450, 0, 20, 20, 20, 500, 20, 0, 20, 20, 550, 20, 0, 20, 450, 200, 746 };
+inline constexpr std::array<std::int32_t, 26> kCountdownMode1High = { 50, 120, 120, 120, 250, 250,
+    20, 120, 20, 450, 0, 20, 20, 20, 500, 20, 0, 20, 20, 550, 20, 0, 20, 450, 200, 716 };
 inline constexpr std::array<std::int32_t, 6> kCountdownMode2 = { 96, 750, 750, 750, 750, 1000 };
 
 // Base and width of each countdown zone; zone 0 is exactly 1 game and takes no second number.
 inline constexpr std::array<std::int32_t, 26> kZoneBase = { 1, 2, 34, 66, 98, 130, 194, 258, 386,
     402, 502, 514, 642, 770, 802, 898, 902, 1026, 1154, 1202, 1282, 1302, 1410, 1538, 1666, 1794 };
-inline constexpr std::array<std::int32_t, 26> kZoneSize = { 0, 32, 32, 32, 32, 64, 64, 128, 128,
-    64, 64, 128, 128, 128, 64, 128, 64, 128, 128, 64, 128, 64, 128, 128, 128, 128 };
+inline constexpr std::array<std::int32_t, 26> kZoneSize = { 0, 32, 32, 32, 32, 64, 64, 128, 128, 64,
+    64, 128, 128, 128, 64, 128, 64, 128, 128, 64, 128, 64, 128, 128, 128, 128 };
 
 // Bonus games and RT.
 inline constexpr std::array<std::int32_t, 4> kBigRole = { 50584, 385, 14564, 3 };

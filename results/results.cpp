@@ -6,7 +6,8 @@
 
 namespace {
 
-template <typename Columns> void WriteHeaders(std::ostream& out, const Columns& columns)
+template <typename Columns>
+void WriteHeaders(std::ostream& out, const Columns& columns)
 {
     std::string line;
     for (const ListColumn& column : columns) {
@@ -18,7 +19,8 @@ template <typename Columns> void WriteHeaders(std::ostream& out, const Columns& 
     out << line;
 }
 
-template <typename Cells> void WriteCells(std::ostream& out, const Cells& cells, std::string& line)
+template <typename Cells>
+void WriteCells(std::ostream& out, const Cells& cells, std::string& line)
 {
     line.clear();
     bool first = true;

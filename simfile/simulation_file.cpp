@@ -15,7 +15,8 @@
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+static_assert(
+    std::endian::native == std::endian::little || std::endian::native == std::endian::big);
 
 constexpr std::size_t kHeaderBytes = 8;
 constexpr std::size_t kRecordBytes = GameHistory::kBytesPerGame;
@@ -45,8 +46,8 @@ void EncodeHeader(const RunHeader& header, unsigned char* out)
 }
 
 // Encodes records [first, last) into `out`, 40 bytes each.
-void EncodeRecords(const GameHistory& history, std::size_t first, std::size_t last,
-    unsigned char* out)
+void EncodeRecords(
+    const GameHistory& history, std::size_t first, std::size_t last, unsigned char* out)
 {
     const std::int32_t* lists[GameHistory::kListCount];
     for (std::size_t j = 0; j < GameHistory::kListCount; ++j)
@@ -63,8 +64,7 @@ std::string TemporaryPathBeside(const std::string& path)
     std::random_device device;
     std::mt19937_64 engine((static_cast<std::uint64_t>(device()) << 32) ^ device());
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-        static_cast<unsigned long long>(engine()));
+    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(engine()));
     return path + suffix;
 }
 
@@ -78,7 +78,10 @@ struct FileCloser
 class Decoder
 {
 public:
-    explicit Decoder(std::uint64_t limit) : recordLimit(limit) { }
+    explicit Decoder(std::uint64_t limit)
+        : recordLimit(limit)
+    {
+    }
 
     void Reserve(std::uint64_t records)
     {
@@ -129,10 +132,7 @@ public:
     }
 
 private:
-    bool Room(std::size_t records) const
-    {
-        return result.history.size() + records <= recordLimit;
-    }
+    bool Room(std::size_t records) const { return result.history.size() + records <= recordLimit; }
 
     void AppendRecord(const unsigned char* in)
     {
@@ -176,8 +176,7 @@ std::string EncodeSimulationFile(const RunHeader& header, const GameHistory& his
     return bytes;
 }
 
-bool WriteSimulationStream(
-    std::FILE* file, const RunHeader& header, const GameHistory& history)
+bool WriteSimulationStream(std::FILE* file, const RunHeader& header, const GameHistory& history)
 {
     std::unique_ptr<unsigned char[]> buffer(new unsigned char[kRecordsPerChunk * kRecordBytes]);
     unsigned char head[kHeaderBytes];

@@ -4,8 +4,8 @@
 #include "simulation/simulation_run.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 

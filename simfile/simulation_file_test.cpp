@@ -1,12 +1,10 @@
 #include "simfile/simulation_file.h"
-
 #include "simulation/simulation_run.h"
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
@@ -65,8 +63,7 @@ protected:
 
 ReadFileResult Decode(const std::string& bytes)
 {
-    return DecodeSimulationFile(
-        { reinterpret_cast<const std::byte*>(bytes.data()), bytes.size() });
+    return DecodeSimulationFile({ reinterpret_cast<const std::byte*>(bytes.data()), bytes.size() });
 }
 
 } // namespace
@@ -147,8 +144,8 @@ TEST_F(SimulationFileOnDisk, FailuresAreReportedAndLeaveTheOldFile)
     WriteAll(existing, "previous contents");
 
     // A folder that does not exist, and a name that is a folder.
-    EXPECT_FALSE(WriteSimulationFile((folder / "missing" / "x.hbx").string(), { 1, 2 },
-        TwoGames()).ok);
+    EXPECT_FALSE(
+        WriteSimulationFile((folder / "missing" / "x.hbx").string(), { 1, 2 }, TwoGames()).ok);
     fs::create_directory(folder / "dir.hbx");
     const FileResult onFolder
         = WriteSimulationFile((folder / "dir.hbx").string(), { 1, 2 }, TwoGames());

@@ -18,13 +18,12 @@ std::string BatchFileName(
 // The progress bar position after run i of n: the integer part of 100 * i / n.
 int BatchProgress(std::int32_t i, std::int32_t n);
 
-
 // What a batch asks of its caller, once per run.
 struct BatchCallbacks
 {
     // Writes one run's file; false when it could not be written completely.
-    std::function<bool(const std::string& path, const RunHeader& header,
-        const GameHistory& history)>
+    std::function<bool(
+        const std::string& path, const RunHeader& header, const GameHistory& history)>
         writeFile;
     // Run `run` of `runs` has been written to `path`; `progress` is the bar position (0..100).
     std::function<void(std::int32_t run, const std::string& path, int progress)> fileWritten;

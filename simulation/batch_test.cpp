@@ -1,7 +1,6 @@
 #include "simulation/batch.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 TEST(BatchFileName, InsertsBeforeTheFirstDotOfTheFileName)
@@ -53,13 +52,13 @@ TEST(RunBatchSimulation, WritesEachRunAndStopsAtTheFirstFailure)
     int messagePoints = 0;
     int failAt = 0; // 0: never
     BatchCallbacks callbacks;
-    callbacks.writeFile = [&](const std::string& path, const RunHeader& header,
-                              const GameHistory& history) {
-        if (static_cast<int>(written.size()) + 1 == failAt)
-            return false;
-        written.push_back({ path, header, history.size() });
-        return true;
-    };
+    callbacks.writeFile
+        = [&](const std::string& path, const RunHeader& header, const GameHistory& history) {
+              if (static_cast<int>(written.size()) + 1 == failAt)
+                  return false;
+              written.push_back({ path, header, history.size() });
+              return true;
+          };
     callbacks.fileWritten = [&](std::int32_t, const std::string&, int p) { progress.push_back(p); };
     callbacks.messagePoint = [&] { ++messagePoints; };
 

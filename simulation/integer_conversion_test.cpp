@@ -11,29 +11,29 @@ TEST(IntegerConversion, AcceptsAndRejects)
     };
     const Case cases[] = {
         { "12", 12 },
-        { "   12", 12 },       // leading spaces
+        { "   12", 12 }, // leading spaces
         { "+12", 12 },
-        { "012", 12 },         // leading zero
+        { "012", 12 }, // leading zero
         { "-12", -12 },
         { "-0", 0 },
-        { "$c", 12 },          // hexadecimal after "$", either case
+        { "$c", 12 }, // hexadecimal after "$", either case
         { "$C", 12 },
         { "0x0C", 12 },
         { "0X0c", 12 },
         { "xC", 12 },
         { "XC", 12 },
         { "  $0000000C", 12 }, // leading zeros keep the value within 32 bits
-        { "$FFFFFFFF", -1 },   // a 32-bit pattern
+        { "$FFFFFFFF", -1 }, // a 32-bit pattern
         { "$80000000", -2147483647 - 1 },
-        { "-$10", 16 },        // a sign before the prefix has no effect
+        { "-$10", 16 }, // a sign before the prefix has no effect
         { "+0x10", 16 },
         { "2147483647", 2147483647 },
         { "-2147483648", -2147483647 - 1 },
-        { "2147483648", std::nullopt },  // out of range
+        { "2147483648", std::nullopt }, // out of range
         { "-2147483649", std::nullopt },
         { "99999999999999999999", std::nullopt },
-        { "$100000000", std::nullopt },  // more than 32 bits
-        { "12 ", std::nullopt },         // trailing space
+        { "$100000000", std::nullopt }, // more than 32 bits
+        { "12 ", std::nullopt }, // trailing space
         { "", std::nullopt },
         { "   ", std::nullopt },
         { "+", std::nullopt },
@@ -48,7 +48,7 @@ TEST(IntegerConversion, AcceptsAndRejects)
         { "1e3", std::nullopt },
         { "--1", std::nullopt },
         { "\xEF\xBC\x91\xEF\xBC\x92", std::nullopt }, // full-width "１２"
-        { "\xEF\xBC\x9F", std::nullopt },             // full-width "？"
+        { "\xEF\xBC\x9F", std::nullopt }, // full-width "？"
         { "?", std::nullopt },
     };
     for (const Case& c : cases) {

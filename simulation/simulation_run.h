@@ -21,8 +21,8 @@ struct RunHeader
 // once (the window lets pending messages be processed there), Reset, then the games.
 // The history is built into `out`, which the caller then swaps in; it throws std::bad_alloc
 // only if memory runs out despite the up-front check.
-void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting,
-    GameHistory& out, const std::function<void()>& messagePoint = {});
+void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
+    const std::function<void()>& messagePoint = {});
 
 // Plays the games of a run on a machine already set and reset (the game loop alone).
 void PlayGames(Slot& slot, std::int32_t games, GameHistory& out);

@@ -1,6 +1,5 @@
-#include "simulation/simulation_run.h"
-
 #include "simulation/memory_limit.h"
+#include "simulation/simulation_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include "simulation/start_check.h"
-
 #include "simulation/integer_conversion.h"
 #include "simulation/memory_limit.h"
+#include "simulation/start_check.h"
 
 #include <gtest/gtest.h>
 
