@@ -458,29 +458,38 @@ void TMainForm::FileStartMenuClick()
     }
     const StartRequest& request = std::get<StartRequest>(checked);
 
-    busy = true;
-    StartButton->setEnabled(false);
-    SetMessage(kRunningText);
-    QString error;
-    try {
+    RunBusyCommand(kRunningText, kRunFailedText, [&] {
         if (request.runs == 1) {
             const WaitCursor waiting;
             RunSimulation(request);
             ShowResults();
             SetMessage(kFinishedText);
-        } else {
-            switch (RunBatchSimulation(request)) {
-            case BatchEnd::Completed:
-                SetMessage(kFinishedText);
-                break;
-            case BatchEnd::Cancelled:
-                SetMessage(kBatchCancelledText);
-                break;
-            case BatchEnd::WriteFailed:
-                SetMessage(kBatchFailedText);
-                break;
-            }
+            return;
         }
+        switch (RunBatchSimulation(request)) {
+        case BatchEnd::Completed:
+            SetMessage(kFinishedText);
+            break;
+        case BatchEnd::Cancelled:
+            SetMessage(kBatchCancelledText);
+            break;
+        case BatchEnd::WriteFailed:
+            SetMessage(kBatchFailedText);
+            break;
+        }
+    });
+}
+
+void TMainForm::RunBusyCommand(
+    const QString& busyText, const QString& failedText, const std::function<void()>& work)
+{
+    busy = true;
+    StartButton->setEnabled(false);
+    SetMessage(busyText);
+    // An error that escapes the command returns the window to idle and is reported.
+    QString error;
+    try {
+        work();
     } catch (const std::bad_alloc&) {
         error = kOutOfMemoryText;
     } catch (const std::exception& e) {
@@ -489,7 +498,7 @@ void TMainForm::FileStartMenuClick()
     busy = false;
     StartButton->setEnabled(true);
     if (!error.isNull()) {
-        SetMessage(kRunFailedText);
+        SetMessage(failedText);
         ShowCommandError(error);
     }
 }
@@ -595,36 +604,22 @@ void TMainForm::FileOpenMenuClick()
     if (!dialogs.RunOpenDialog(this, openDialog))
         return;
 
-    busy = true;
-    StartButton->setEnabled(false);
-    SetMessage(kLoadingText);
-    QString error;
-    try {
+    RunBusyCommand(kLoadingText, kLoadFailedText, [&] {
         const WaitCursor waiting;
         ReadFileResult file = ReadSimulationFile(PathToStd(openDialog.fileName));
         if (!file.status.ok) {
             SetMessage(FromStd(file.status.message));
-        } else {
-            history = std::make_shared<GameHistory>(std::move(file.history));
-            header = file.header;
-            if (file.headerComplete) {
-                FlevelComboBox->setCurrentText(QString::number(file.header.setting));
-                PlayNumEdit->setText(QString::number(file.header.normalGames));
-            }
-            ShowResults();
-            SetMessage(kLoadedText);
+            return;
         }
-    } catch (const std::bad_alloc&) {
-        error = kOutOfMemoryText;
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    busy = false;
-    StartButton->setEnabled(true);
-    if (!error.isNull()) {
-        SetMessage(kLoadFailedText);
-        ShowCommandError(error);
-    }
+        history = std::make_shared<GameHistory>(std::move(file.history));
+        header = file.header;
+        if (file.headerComplete) {
+            FlevelComboBox->setCurrentText(QString::number(file.header.setting));
+            PlayNumEdit->setText(QString::number(file.header.normalGames));
+        }
+        ShowResults();
+        SetMessage(kLoadedText);
+    });
 }
 
 void TMainForm::FileSaveMenuClick()

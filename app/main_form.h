@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -93,6 +94,10 @@ private:
     enum class BatchEnd { Completed, Cancelled, WriteFailed };
     BatchEnd RunBatchSimulation(const StartRequest& request);
     void ShowCommandError(const QString& text);
+    // Runs a command that marks the window busy: the start button disabled and `busyText` in
+    // the message panel; afterwards idle again, with `failedText` if an error escaped.
+    void RunBusyCommand(
+        const QString& busyText, const QString& failedText, const std::function<void()>& work);
     void SetMarkerVisible(MarkerIndex marker, QCheckBox* box);
     void OpenBesideExecutable(const QString& fileName, const QStringList& parameters);
 
