@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/axis_scale.h"
+#include "plotting/axis_scale.h"
 #include "chart/series_legend.h"
 #include "chart/xy_series.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/level_of_detail.h"
+#include "plotting/level_of_detail.h"
 #include "results/chart_feeds.h"
 
 #include <QColor>

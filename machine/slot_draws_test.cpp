@@ -1,6 +1,6 @@
 // Every draw of the machine, swept over its whole range of numbers: the count of each result
 // must equal the weight of its table entry, and the rest of the range its past-the-end meaning.
-#include "machine/scripted_random_test_util.h"
+#include "testing/scripted_random.h"
 #include "machine/table_weights.h"
 
 #include <functional>

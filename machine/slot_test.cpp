@@ -1,5 +1,5 @@
 // The rules of a normal and a bonus game, on crafted machine states with scripted numbers.
-#include "machine/scripted_random_test_util.h"
+#include "testing/scripted_random.h"
 
 #include <gtest/gtest.h>
 

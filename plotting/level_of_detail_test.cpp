@@ -1,4 +1,4 @@
-#include "chart/level_of_detail.h"
+#include "plotting/level_of_detail.h"
 
 #include <algorithm>
 #include <cmath>

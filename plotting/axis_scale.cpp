@@ -1,4 +1,4 @@
-#include "chart/axis_scale.h"
+#include "plotting/axis_scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,3 @@
+#include "app/main_form.h"
+#include "chart/result_charts.h"
+#include <QMainWindow>

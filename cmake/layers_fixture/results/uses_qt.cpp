@@ -1,0 +1,3 @@
+// Core code stays free of Qt.
+#include "machine/codes.h"
+#include <QString>

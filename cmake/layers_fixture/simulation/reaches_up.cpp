@@ -1,0 +1,2 @@
+// A lower folder reaching up: must be refused.
+#include "results/results.h"

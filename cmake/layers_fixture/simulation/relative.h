@@ -1,0 +1,3 @@
+#pragma once
+// A path around the folder table.
+#include "../results/results.h"
