@@ -1,8 +1,8 @@
 #pragma once
 
-#include "plotting/axis_scale.h"
 #include "chart/series_legend.h"
 #include "chart/xy_series.h"
+#include "plotting/axis_scale.h"
 
 #include <QChartView>
 #include <QPoint>

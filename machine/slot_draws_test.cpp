@@ -1,7 +1,7 @@
 // Every draw of the machine, swept over its whole range of numbers: the count of each result
 // must equal the weight of its table entry, and the rest of the range its past-the-end meaning.
-#include "testing/scripted_random.h"
 #include "machine/table_weights.h"
+#include "testing/scripted_random.h"
 
 #include <functional>
 #include <gtest/gtest.h>
