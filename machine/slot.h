@@ -5,6 +5,7 @@
 #include "machine/rate_tbl.h"
 #include "machine/table_weights.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -70,20 +71,10 @@ public:
             PlayNormalGame();
             return;
         }
-        if (bonusGame > 0) {
+        if (bonusGame > 0)
             ++bonusGame;
-        } else {
-            bonusGame = 1;
-            if (specialControl == kControlMatsu || rtGames > 0) {
-                mode = kMode3;
-            } else if (chainStock > 0) {
-                --chainStock;
-            } else {
-                mode = DrawNextMode(setting, mode);
-            }
-            specialControl = kControlNone;
-            rtGames = 0;
-        }
+        else
+            BeginBonus();
         PlayBonusGame();
     }
 
@@ -93,7 +84,7 @@ public:
         if (rtGames > 0)
             --rtGames;
         if (outcome != kOutcomeReplay)
-            medals -= 3;
+            medals -= kBet;
         outcome = kOutcomeNone;
 
         std::int32_t flag = kFlagNone;
@@ -107,34 +98,8 @@ public:
                 rtGames = table_weights::kRtGames[static_cast<std::size_t>(index)];
         }
 
-        if (specialControl == kControlNone && bonusCountdown >= 32) {
-            if (flag == kFlagBig) {
-                if (DrawBigControl() == 0) {
-                    bonusCountdown = 1;
-                    specialControl = kControlBig;
-                }
-            } else if (flag == kFlagReg) {
-                if (DrawRegControl() == 0) {
-                    bonusCountdown = 3;
-                    specialControl = kControlReg;
-                }
-            } else if (role == kRoleCherry) {
-                if (DrawCherryControl() == 0) {
-                    bonusCountdown = 1 + random.NextRandom() % 4;
-                    specialControl = kControlCherry;
-                }
-            } else if (role == kRoleMatsu) {
-                if (DrawMatsuControl() == 0) {
-                    bonusCountdown = 1 + random.NextRandom() % 4;
-                    specialControl = kControlMatsu;
-                }
-            } else if (role == kRoleHazure) {
-                if (DrawHazureControl() == 0) {
-                    bonusCountdown = 32;
-                    specialControl = kControlHazure;
-                }
-            }
-        }
+        if (specialControl == kControlNone && bonusCountdown >= kControlMinCountdown)
+            MaybeStartControl(flag, role);
 
         if (bonusCountdown != 0) {
             outcome = role;
@@ -147,96 +112,20 @@ public:
                 bonusKind = kBonusReg;
             else
                 bonusKind = DrawBonusKind(setting, mode) + 1;
-            outcome = bonusKind + 5;
+            outcome = BonusWonOutcome(bonusKind);
         }
 
-        medals += NormalPayout(outcome);
+        medals += NormalGamePayout(outcome);
     }
 
     void PlayBonusGame()
     {
         outcome = kOutcomeNone;
         bonusEvent = kEventNone;
-        if (bonusKind == kBonusBig) {
-            if (bonusGame <= 27) {
-                medals -= 3;
-                switch (DrawBigRole()) {
-                case 1:
-                    medals += 15;
-                    outcome = kOutcomeTawara;
-                    break;
-                case 2:
-                    medals += 15;
-                    if (DrawSevenKind() == 0) {
-                        chainStock += 1;
-                        outcome = kOutcomeSevenSingle;
-                        bonusEvent = kEventSevenSingle;
-                    } else {
-                        chainStock += 2;
-                        outcome = kOutcomeSevenDouble;
-                        bonusEvent = kEventSevenDouble;
-                    }
-                    break;
-                case 3:
-                    medals += 15;
-                    outcome = kOutcomeJacIn;
-                    ++jacInCount;
-                    break;
-                case 4:
-                    chainStock += 3;
-                    outcome = kOutcomeHazure;
-                    bonusEvent = kEventBigHazure;
-                    break;
-                default:
-                    break;
-                }
-            } else if (bonusGame == 28 || bonusGame == 37 || bonusGame == 46) {
-                medals -= 3;
-                tawaraCount = 0;
-                medals += 15;
-                outcome = kOutcomeJacIn;
-            } else {
-                medals -= 1;
-                PlayJacGame();
-            }
-            if ((bonusGame == 36 || bonusGame == 45 || bonusGame == 54) && tawaraCount == 8) {
-                chainStock += 1;
-                bonusEvent = kEventEightTawara;
-            }
-            if (bonusGame == 27) {
-                if (jacInCount == 0) {
-                    panAward = 3;
-                    bonusGame = 54;
-                } else if (jacInCount == 1) {
-                    panAward = 2;
-                    bonusGame = 45;
-                } else if (jacInCount == 2) {
-                    panAward = 1;
-                    bonusGame = 36;
-                }
-                jacInCount = 0;
-            }
-            if (bonusGame == 54) {
-                if (panAward != 0) {
-                    bonusEvent = panAward + 5;
-                    chainStock += panAward;
-                }
-                EndBonus();
-            }
-        } else if (bonusKind == kBonusReg) {
-            if (bonusGame <= 8) {
-                medals -= 1;
-                if (bonusGame == 1)
-                    tawaraCount = 0;
-                PlayJacGame();
-            }
-            if (bonusGame == 8 && tawaraCount == 8) {
-                chainStock += 1;
-                bonusEvent = kEventEightTawara;
-            }
-            if (bonusGame == 8)
-                EndBonus();
-        }
+        if (bonusKind == kBonusBig)
+            PlayBigGame();
+        else if (bonusKind == kBonusReg)
+            PlayRegGame();
     }
 
     // The draws: one number from the generator, reduced, looked up in one table.
@@ -346,45 +235,179 @@ private:
         return static_cast<std::size_t>(m);
     }
 
-    static std::int32_t NormalPayout(std::int32_t code)
+    // The countdowns a 特殊制御 state sets: BIG and REG win their bonus in the next and the
+    // third game, チェリー and 松 in one of the next four, 純ハズレ in exactly 32.
+    static constexpr std::int32_t kBigControlCountdown = 1;
+    static constexpr std::int32_t kRegControlCountdown = 3;
+    static constexpr std::int32_t kShortControlGames = 4;
+    static constexpr std::int32_t kHazureControlCountdown = 32;
+
+    // The first game of a bonus chooses the mode: 3 after 特殊制御 松 or during an RT, kept for a
+    // stocked BIG (which takes one from the stock), drawn otherwise. A running RT ends.
+    void BeginBonus()
     {
-        switch (code) {
-        case kOutcomeCherry:
-            return 4;
-        case kOutcomeTawara:
-            return 10;
-        case kOutcomeMatsu:
-            return 5;
-        case kOutcomeBigWon:
-        case kOutcomeRegWon:
-            return 15;
-        default:
-            return 0;
+        bonusGame = 1;
+        if (specialControl == kControlMatsu || rtGames > 0) {
+            mode = kMode3;
+        } else if (chainStock > 0) {
+            --chainStock;
+        } else {
+            mode = DrawNextMode(setting, mode);
         }
+        specialControl = kControlNone;
+        rtGames = 0;
+    }
+
+    // A bonus flag or a small role may start a 特殊制御 state, which replaces the countdown.
+    void MaybeStartControl(std::int32_t flag, std::int32_t role)
+    {
+        if (flag == kFlagBig) {
+            if (DrawBigControl() == 0)
+                StartControl(kControlBig, kBigControlCountdown);
+        } else if (flag == kFlagReg) {
+            if (DrawRegControl() == 0)
+                StartControl(kControlReg, kRegControlCountdown);
+        } else if (role == kRoleCherry) {
+            if (DrawCherryControl() == 0)
+                StartControl(kControlCherry, 1 + random.NextRandom() % kShortControlGames);
+        } else if (role == kRoleMatsu) {
+            if (DrawMatsuControl() == 0)
+                StartControl(kControlMatsu, 1 + random.NextRandom() % kShortControlGames);
+        } else if (role == kRoleHazure) {
+            if (DrawHazureControl() == 0)
+                StartControl(kControlHazure, kHazureControlCountdown);
+        }
+    }
+
+    void StartControl(std::int32_t control, std::int32_t countdown)
+    {
+        bonusCountdown = countdown;
+        specialControl = control;
+    }
+
+    // An event of a bonus game and the 1G連 stock it adds.
+    void Award(std::int32_t event)
+    {
+        bonusEvent = event;
+        chainStock += kEventStock[static_cast<std::size_t>(event)];
+    }
+
+    static constexpr bool IsJacInGame(std::int32_t game)
+    {
+        return game == JacInGame(0) || game == JacInGame(1) || game == JacInGame(2);
+    }
+    static constexpr bool EndsJacRound(std::int32_t game)
+    {
+        return game == JacRoundLastGame(0) || game == JacRoundLastGame(1)
+            || game == JacRoundLastGame(2);
+    }
+
+    void PlayBigGame()
+    {
+        if (bonusGame <= kBigFirstStageGames) {
+            PlayBigFirstStageGame();
+        } else if (IsJacInGame(bonusGame)) {
+            // A JAC-IN game draws nothing: it pays and opens the round's count of 俵.
+            medals -= kBet;
+            tawaraCount = 0;
+            medals += kBonusPayout;
+            outcome = kOutcomeJacIn;
+        } else {
+            medals -= kJacBet;
+            PlayJacGame();
+        }
+        if (EndsJacRound(bonusGame) && tawaraCount == kJacGamesPerRound)
+            Award(kEventEightTawara);
+        if (bonusGame == kBigFirstStageGames)
+            SkipUnwonJacRounds();
+        if (bonusGame == kBigLastGame) {
+            // The パン award replaces any event of the same game; both add their stock.
+            if (panAward != 0)
+                Award(PanEvent(panAward));
+            EndBonus();
+        }
+    }
+
+    void PlayBigFirstStageGame()
+    {
+        medals -= kBet;
+        switch (DrawBigRole()) {
+        case kBigRoleTawara:
+            medals += kBonusPayout;
+            outcome = kOutcomeTawara;
+            break;
+        case kBigRoleSeven:
+            medals += kBonusPayout;
+            if (DrawSevenKind() == 0) {
+                outcome = kOutcomeSevenSingle;
+                Award(kEventSevenSingle);
+            } else {
+                outcome = kOutcomeSevenDouble;
+                Award(kEventSevenDouble);
+            }
+            break;
+        case kBigRoleJacIn:
+            medals += kBonusPayout;
+            outcome = kOutcomeJacIn;
+            ++jacInCount;
+            break;
+        case kBigRoleHazure:
+            outcome = kOutcomeHazure;
+            Award(kEventBigHazure);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // After the first stage: one JAC round per JAC-IN, at most three. The rounds not won are
+    // skipped (the game number jumps past them) and each adds one to the パン award.
+    void SkipUnwonJacRounds()
+    {
+        if (jacInCount < kMaxJacRounds) {
+            panAward = kMaxJacRounds - jacInCount;
+            bonusGame += panAward * kJacRoundGames;
+        }
+        jacInCount = 0;
+    }
+
+    void PlayRegGame()
+    {
+        if (bonusGame <= kRegGames) {
+            medals -= kJacBet;
+            if (bonusGame == 1)
+                tawaraCount = 0;
+            PlayJacGame();
+        }
+        if (bonusGame == kRegGames && tawaraCount == kJacGamesPerRound)
+            Award(kEventEightTawara);
+        if (bonusGame == kRegGames)
+            EndBonus();
     }
 
     void PlayJacGame()
     {
         const std::int32_t role = DrawJacRole();
-        if (role == 0) {
-            medals += 15;
+        if (role == kJacRoleWin) {
+            medals += kBonusPayout;
             if (DrawJacTawara() == 0) {
                 outcome = kOutcomeTawara;
                 ++tawaraCount;
             } else {
                 outcome = kOutcomeJac;
             }
-        } else if (role == 1) {
-            chainStock += 1;
+        } else if (role == kJacRoleHazure) {
             outcome = kOutcomeJacHazure;
-            bonusEvent = kEventJacHazure;
+            Award(kEventJacHazure);
         }
     }
 
+    // A bonus ends with a countdown of 1 while stock remains (the next normal game wins a
+    // stocked BIG), or a new one drawn with the mode chosen at the bonus's start.
     void EndBonus()
     {
         if (chainStock != 0) {
-            chainStock = chainStock < 4 ? chainStock : 4;
+            chainStock = std::min(chainStock, kMaxChainStock);
             bonusCountdown = 1;
         }
         if (chainStock == 0)

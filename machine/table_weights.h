@@ -94,7 +94,23 @@ static_assert(Total(kCountdownMode0Low) == 4096 && Total(kCountdownMode0High) ==
     && Total(kCountdownMode2) == 4096);
 static_assert(Total(kBigRole) == 65536 && Total(kSevenKind) == 65536 && Total(kJacRole) == 65536);
 static_assert(Total(kJacTawara) == 2 && Total(kRtLength) == 16);
-static_assert(kZoneBase[25] + kZoneSize[25] - 1 == 1921);
+// The longest countdown: the last game of the last zone, after which no zone ends. A 特殊制御
+// state only shortens a countdown, so no stretch of normal games between two bonuses is longer.
+inline constexpr std::int32_t kMaxCountdown = kZoneBase[25] + kZoneSize[25] - 1;
+static_assert(kMaxCountdown == 1921);
+
+constexpr bool NoZoneEndsAfterTheLast()
+{
+    for (std::size_t z = 1; z < kZoneBase.size(); ++z)
+        if (kZoneBase[z] + kZoneSize[z] - 1 > kMaxCountdown)
+            return false;
+    return true;
+}
+static_assert(NoZoneEndsAfterTheLast());
+
+// The longest RT.
+inline constexpr std::int32_t kMaxRtGames = kRtGames[3];
+static_assert(kRtGames[0] < kMaxRtGames && kRtGames[1] < kMaxRtGames && kRtGames[2] < kMaxRtGames);
 
 constexpr bool BonusKindTablesTotal128()
 {
