@@ -8,6 +8,7 @@
 #include "results/summary_tables.h"
 #include "simfile/simulation_file.h"
 #include "simulation/batch.h"
+#include "simulation/memory_budget.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -443,8 +444,9 @@ void TMainForm::FileStartMenuClick()
         QApplication::beep();
         return;
     }
-    const auto checked = CheckStartInputs(ToStd(PlayNumEdit->text()),
-        ToStd(FlevelComboBox->currentText()), ToStd(SimNumEdit->text()));
+    const auto checked
+        = CheckStartInputs(ToStd(PlayNumEdit->text()), ToStd(FlevelComboBox->currentText()),
+            ToStd(SimNumEdit->text()), MemoryBudget(SystemAvailableMemory()));
     if (const auto* rejection = std::get_if<StartRejection>(&checked)) {
         using Kind = StartRejection::Kind;
         if (rejection->kind == Kind::PlayNumNotInteger
@@ -606,17 +608,19 @@ void TMainForm::FileOpenMenuClick()
 
     RunBusyCommand(kLoadingText, kLoadFailedText, [&] {
         const WaitCursor waiting;
-        ReadFileResult file = ReadSimulationFile(PathToStd(openDialog.fileName));
+        ReadFileResult file = ReadSimulationFile(
+            PathToStd(openDialog.fileName), MemoryBudget(SystemAvailableMemory()));
         if (!file.status.ok) {
+            // Nothing changes: the previous history and display stay.
             SetMessage(FromStd(file.status.message));
+            if (file.failure == ReadFailure::kNotSimulationFile)
+                dialogs.ShowInputError(this, FromStd(file.status.message));
             return;
         }
         history = std::make_shared<GameHistory>(std::move(file.history));
         header = file.header;
-        if (file.headerComplete) {
-            FlevelComboBox->setCurrentText(QString::number(file.header.setting));
-            PlayNumEdit->setText(QString::number(file.header.normalGames));
-        }
+        FlevelComboBox->setCurrentText(QString::number(file.header.setting));
+        PlayNumEdit->setText(QString::number(file.header.normalGames));
         ShowResults();
         SetMessage(kLoadedText);
     });

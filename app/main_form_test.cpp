@@ -609,6 +609,23 @@ private slots:
         QVERIFY(form.MessageText().contains("missing.hbx"));
         QVERIFY(Button(form, "StartButton")->isEnabled());
 
+        // A file that is not a simulation file is refused in a message box; nothing changes.
+        const QString image = Path("image.png");
+        QFile png(image);
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(305, 'x'));
+        png.close();
+        dialogs.boxes.clear();
+        dialogs.openAnswers = { image };
+        form.FileOpenMenuClick();
+        QVERIFY(form.History() == before);
+        QCOMPARE(Snapshot(form), shown);
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY(dialogs.boxes[0].text.contains("シミュレーションファイルではありません"));
+        QCOMPARE(Edit(form, "PlayNumEdit")->text(), QStringLiteral("400"));
+        QVERIFY(form.MessageText() != QStringLiteral("シミュレーションファイルの読み込み完了"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+
         // A save that fails says so instead of reporting success, and writes nothing.
         const QString unwritable = Path("no-such-folder/run.hbx");
         dialogs.saveAnswers = { unwritable };
@@ -691,7 +708,8 @@ private slots:
         QVERIFY(Button(form, "StartButton")->isEnabled());
         QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), 33);
         const std::vector<GameHistory> runs = PlayAlone(20, { false, 2 }, 2);
-        const ReadFileResult first = ReadSimulationFile(Path("stop2_20_1.hbx").toStdString());
+        const ReadFileResult first
+            = ReadSimulationFile(Path("stop2_20_1.hbx").toStdString(), MemoryBudget(1ull << 40));
         QVERIFY(first.status.ok);
         QVERIFY(first.history == runs[0]);
         QVERIFY(!QFileInfo::exists(Path("stop2_20_3.hbx")));

@@ -88,7 +88,7 @@ void BM_ReadFile(benchmark::State& state)
     const std::string path = BenchPath();
     WriteSimulationFile(path, header, history);
     for (auto _ : state) {
-        const ReadFileResult read = ReadSimulationFile(path);
+        const ReadFileResult read = ReadSimulationFile(path, MemoryBudget(1ull << 40));
         if (read.history.size() != history.size())
             state.SkipWithError("read failed");
     }

@@ -5,6 +5,7 @@
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/batch.h"
+#include "simulation/memory_budget.h"
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
 
@@ -98,8 +99,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
         err << "--games と --setting を指定してください。\n";
         return kExitInput;
     }
-    const auto checked
-        = CheckStartInputs(value("--games", ""), value("--setting", ""), value("--runs", "1"));
+    const auto checked = CheckStartInputs(value("--games", ""), value("--setting", ""),
+        value("--runs", "1"), MemoryBudget(SystemAvailableMemory()));
     if (const auto* rejection = std::get_if<StartRejection>(&checked)) {
         err << rejection->message << "\n";
         return kExitInput;
@@ -162,17 +163,15 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
         err << "ファイルを1つ指定してください。\n";
         return kExitInput;
     }
-    const ReadFileResult read = ReadSimulationFile(options.positional.front());
+    const ReadFileResult read
+        = ReadSimulationFile(options.positional.front(), MemoryBudget(SystemAvailableMemory()));
     if (!read.status.ok) {
         err << read.status.message << "\n";
-        return kExitFile;
+        // A file that is not a simulation file is rejected input; the others failed to read.
+        return read.failure == ReadFailure::kNotSimulationFile ? kExitInput : kExitFile;
     }
-    if (read.headerComplete) {
-        out << "設定:" << read.header.setting << "\n";
-        out << "Play数:" << read.header.normalGames << "\n";
-    } else {
-        out << "設定:\nPlay数:\n";
-    }
+    out << "設定:" << read.header.setting << "\n";
+    out << "Play数:" << read.header.normalGames << "\n";
     out << "記録数:" << read.history.size() << "\n";
     const Results results = ComputeResults(read.history);
     out << results.summary << "\n";

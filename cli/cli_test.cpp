@@ -110,7 +110,7 @@ TEST_F(CliFiles, BatchWritesOneFilePerRunAndShowReadsThem)
     ASSERT_EQ(outcome.out.substr(0, expected.size()), expected);
 
     const std::string last = (folder / "b6_500_3.hbx").string();
-    const ReadFileResult read = ReadSimulationFile(last);
+    const ReadFileResult read = ReadSimulationFile(last, MemoryBudget(1ull << 40));
     const Outcome shown = Cli({ "show", last, "--tables" });
     ASSERT_EQ(shown.status, 0) << shown.err;
     const std::string head = "設定:6\nPlay数:500\n記録数:" + std::to_string(read.history.size())
@@ -143,11 +143,26 @@ TEST_F(CliFiles, FileErrorsExitWithOne)
     EXPECT_FALSE(unreadable.err.empty());
 }
 
-TEST_F(CliFiles, ShowToleratesAShortFile)
+// What the program cannot have written is rejected input: exit status 2 and the reason on stderr.
+TEST_F(CliFiles, ShowRefusesWhatIsNotASimulationFile)
 {
-    const fs::path path = folder / "short.hbx";
-    std::ofstream(path, std::ios::binary) << "abc";
-    const Outcome shown = Cli({ "show", path.string() });
+    const std::string cases[] = {
+        "abc", // shorter than a header
+        std::string("\x89PNG\r\n\x1a\n", 8) + std::string(305, 'x'), // an image
+        std::string("\x06\0\0\0\x01\0\0\0", 8) + std::string(40, '\x7f'), // a bad record
+    };
+    for (const std::string& bytes : cases) {
+        const fs::path path = folder / "foreign.hbx";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const Outcome shown = Cli({ "show", path.string() });
+        EXPECT_EQ(shown.status, 2);
+        EXPECT_EQ(shown.out, "");
+        EXPECT_NE(shown.err.find("シミュレーションファイルではありません"), std::string::npos);
+    }
+    // A header alone is a run without games, as the program writes after opening one.
+    const fs::path empty = folder / "empty.hbx";
+    std::ofstream(empty, std::ios::binary) << std::string("\x06\0\0\0\0\0\0\0", 8);
+    const Outcome shown = Cli({ "show", empty.string() });
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("記録数:0\n"), std::string::npos);
 }

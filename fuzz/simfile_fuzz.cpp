@@ -5,8 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const ReadFileResult result
-        = DecodeSimulationFile({ reinterpret_cast<const std::byte*>(data), size });
+    const ReadFileResult result = DecodeSimulationFile(
+        { reinterpret_cast<const std::byte*>(data), size }, MemoryBudget(1ull << 30));
     const std::size_t records = size < 8 ? 0 : (size - 8) / 40;
     if (!result.status.ok || result.history.size() != records
         || result.headerComplete != (size >= 8))

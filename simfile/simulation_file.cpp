@@ -1,7 +1,5 @@
 #include "simfile/simulation_file.h"
 
-#include "simulation/memory_limit.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -74,10 +72,13 @@ struct FileCloser
 };
 
 // Reads the file incrementally: the header, then whole records; a trailing partial record is
-// dropped. Refuses to hold more records than `maxRecords`.
+// dropped. Refuses to hold more records than `recordLimit`, and stops at the first value the
+// program cannot have written.
 class Decoder
 {
 public:
+    enum class State { kReading, kTooLarge, kForeign };
+
     explicit Decoder(std::uint64_t limit)
         : recordLimit(limit)
     {
@@ -89,16 +90,16 @@ public:
             result.history.reserve(static_cast<std::size_t>(records));
     }
 
-    // False once the record limit is exceeded.
+    // False once the file is refused (State tells why).
     bool Feed(const unsigned char* data, std::size_t size)
     {
-        while (size > 0) {
+        while (size > 0 && state == State::kReading) {
             const std::size_t need = headerDone ? kRecordBytes : kHeaderBytes;
             if (pendingSize == 0 && headerDone && size >= kRecordBytes) {
                 const std::size_t records = size / kRecordBytes;
                 if (!Room(records))
-                    return false;
-                for (std::size_t k = 0; k < records; ++k)
+                    break;
+                for (std::size_t k = 0; k < records && state == State::kReading; ++k)
                     AppendRecord(data + k * kRecordBytes);
                 data += records * kRecordBytes;
                 size -= records * kRecordBytes;
@@ -114,15 +115,21 @@ public:
             pendingSize = 0;
             if (!headerDone) {
                 headerDone = true;
-                result.headerComplete = true;
                 result.header = { LoadLittle(pending.data()), LoadLittle(pending.data() + 4) };
-            } else {
-                if (!Room(1))
-                    return false;
+                if (!IsValidSetting(result.header.setting) || result.header.normalGames < 0)
+                    state = State::kForeign;
+            } else if (Room(1)) {
                 AppendRecord(pending.data());
             }
         }
-        return true;
+        return state == State::kReading;
+    }
+
+    State Finish()
+    {
+        if (state == State::kReading && !headerDone)
+            state = State::kForeign;
+        return state;
     }
 
     ReadFileResult Take()
@@ -132,38 +139,67 @@ public:
     }
 
 private:
-    bool Room(std::size_t records) const { return result.history.size() + records <= recordLimit; }
+    bool Room(std::size_t records)
+    {
+        if (result.history.size() + records <= recordLimit)
+            return true;
+        state = State::kTooLarge;
+        return false;
+    }
 
     void AppendRecord(const unsigned char* in)
     {
-        result.history.push_back({ LoadLittle(in), LoadLittle(in + 4), LoadLittle(in + 8),
-            LoadLittle(in + 12), LoadLittle(in + 16), LoadLittle(in + 20), LoadLittle(in + 24),
-            LoadLittle(in + 28), LoadLittle(in + 32), LoadLittle(in + 36) });
+        GameHistory::Entry entry;
+        std::int32_t* values[GameHistory::kListCount]
+            = { &entry.playNum, &entry.medal, &entry.totalPlay, &entry.mode, &entry.bonus,
+                  &entry.yaku, &entry.control, &entry.bonusPlay, &entry.note, &entry.rt };
+        for (std::size_t j = 0; j < GameHistory::kListCount; ++j) {
+            *values[j] = LoadLittle(in + 4 * j);
+            if (!GameHistory::kValueRanges[j].Contains(*values[j])) {
+                state = State::kForeign;
+                return;
+            }
+        }
+        result.history.push_back(entry);
     }
 
     std::uint64_t recordLimit;
     std::array<unsigned char, kRecordBytes> pending {};
     std::size_t pendingSize = 0;
     bool headerDone = false;
+    State state = State::kReading;
     ReadFileResult result;
 };
 
-// Records that fit in memory: fewer than 2^31 (the play list counts rows in int), and within
-// the memory a history and its display may take.
-std::uint64_t MaxRecords(std::uint64_t availableBytes)
-{
-    const std::uint64_t byMemory = availableBytes / (kRecordBytes + 24);
-    return std::min<std::uint64_t>(byMemory, std::numeric_limits<std::int32_t>::max());
-}
-
-ReadFileResult Failure(std::string message)
+ReadFileResult Failure(ReadFailure failure, std::string message)
 {
     ReadFileResult result;
     result.status = { false, std::move(message) };
+    result.failure = failure;
     return result;
 }
 
 const char* kTooLargeMessage = "ファイルが大きすぎて、メモリに収まりません。";
+
+std::string NotSimulationFileMessage(const std::string& path)
+{
+    return path.empty() ? "シミュレーションファイルではありません。"
+                        : "ファイル「" + path + "」はシミュレーションファイルではありません。";
+}
+
+// The outcome of a decoder that has seen the whole file.
+ReadFileResult Finished(Decoder& decoder, const std::string& path)
+{
+    switch (decoder.Finish()) {
+    case Decoder::State::kTooLarge:
+        return Failure(ReadFailure::kTooLarge, kTooLargeMessage);
+    case Decoder::State::kForeign:
+        return Failure(ReadFailure::kNotSimulationFile, NotSimulationFileMessage(path));
+    case Decoder::State::kReading:
+        break;
+    }
+    return decoder.Take();
+}
 
 } // namespace
 
@@ -221,33 +257,32 @@ FileResult WriteSimulationFile(
     return { true, {} };
 }
 
-ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes)
+ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes, const MemoryBudget& budget)
 {
-    Decoder decoder(MaxRecords(AvailableMemoryBytes()));
+    Decoder decoder(budget.MaxFileRecords());
     if (bytes.size() > kHeaderBytes)
         decoder.Reserve((bytes.size() - kHeaderBytes) / kRecordBytes);
-    if (!decoder.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
-        return Failure(kTooLargeMessage);
-    return decoder.Take();
+    decoder.Feed(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return Finished(decoder, {});
 }
 
-ReadFileResult ReadSimulationFile(const std::string& path)
+ReadFileResult ReadSimulationFile(const std::string& path, const MemoryBudget& budget)
 {
     const std::string cannotOpen = "ファイル「" + path + "」を開けませんでした。";
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
-        return Failure(cannotOpen);
+        return Failure(ReadFailure::kCannotOpen, cannotOpen);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        return Failure(cannotOpen);
+        return Failure(ReadFailure::kCannotOpen, cannotOpen);
 
-    const std::uint64_t maxRecords = MaxRecords(AvailableMemoryBytes());
+    const std::uint64_t maxRecords = budget.MaxFileRecords();
     Decoder decoder(maxRecords);
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size > kHeaderBytes) {
         const std::uint64_t records = (size - kHeaderBytes) / kRecordBytes;
         if (records > maxRecords)
-            return Failure(kTooLargeMessage);
+            return Failure(ReadFailure::kTooLarge, kTooLargeMessage);
         decoder.Reserve(records);
     }
 
@@ -256,12 +291,13 @@ ReadFileResult ReadSimulationFile(const std::string& path)
         const std::size_t got
             = std::fread(buffer.get(), 1, kRecordsPerChunk * kRecordBytes, file.get());
         if (got > 0 && !decoder.Feed(buffer.get(), got))
-            return Failure(kTooLargeMessage);
+            break;
         if (got < kRecordsPerChunk * kRecordBytes) {
             if (std::ferror(file.get()))
-                return Failure("ファイル「" + path + "」を読み込めませんでした。");
+                return Failure(
+                    ReadFailure::kCannotRead, "ファイル「" + path + "」を読み込めませんでした。");
             break;
         }
     }
-    return decoder.Take();
+    return Finished(decoder, path);
 }

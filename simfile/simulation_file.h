@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulation/game_history.h"
+#include "simulation/memory_budget.h"
 #include "simulation/simulation_run.h"
 
 #include <cstddef>
@@ -19,6 +20,10 @@
 // |            |      | Control, BonusPlay, Note, RT (4 bytes each)            |
 //
 // The record count follows from the length; 1 to 39 trailing bytes are ignored.
+//
+// The reader refuses what the program cannot have written: a file shorter than the header, a
+// setting outside 1 to 6, a negative normal-game count, or a record value outside what the
+// machine writes into its list (GameHistory::kValueRanges).
 
 struct FileResult
 {
@@ -35,19 +40,28 @@ FileResult WriteSimulationFile(
 // The file's bytes as WriteSimulationFile writes them.
 std::string EncodeSimulationFile(const RunHeader& header, const GameHistory& history);
 
+enum class ReadFailure {
+    kNone,
+    kCannotOpen,
+    kCannotRead,
+    kTooLarge, // more records than the memory budget allows
+    kNotSimulationFile, // bytes the program cannot have written
+};
+
 struct ReadFileResult
 {
     FileResult status;
-    bool headerComplete = false; // false for a file shorter than 8 bytes
+    ReadFailure failure = ReadFailure::kNone;
     RunHeader header;
     GameHistory history;
 };
 
-// Reads any file: never trusts its length beyond what memory allows, never crashes.
-ReadFileResult ReadSimulationFile(const std::string& path);
+// Reads any file: never holds more records than `budget` allows to read and show, never crashes,
+// and refuses a file that is not a simulation file.
+ReadFileResult ReadSimulationFile(const std::string& path, const MemoryBudget& budget);
 
-// Decodes the bytes of a file; every byte sequence is accepted.
-ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes);
+// Decodes the bytes of a file, by the same rules.
+ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes, const MemoryBudget& budget);
 
 // Writes the file's bytes to an open stream and flushes it; false on any write error.
 bool WriteSimulationStream(std::FILE* file, const RunHeader& header, const GameHistory& history);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ GameHistory TwoGames()
 {
     GameHistory h;
     h.push_back({ 1, -3, 1, 0, 0, 4, 0, 0, 0, 20 });
-    h.push_back({ 2, -3, 2, 2, 1, 6, 5, 0, 8, -1 });
+    h.push_back({ 2, -3, 2, 2, 1, 6, 5, 0, 8, 60 });
     return h;
 }
 
@@ -61,9 +62,12 @@ protected:
     fs::path folder;
 };
 
-ReadFileResult Decode(const std::string& bytes)
+const MemoryBudget kAmple(1ull << 40);
+
+ReadFileResult Decode(const std::string& bytes, const MemoryBudget& budget = kAmple)
 {
-    return DecodeSimulationFile({ reinterpret_cast<const std::byte*>(bytes.data()), bytes.size() });
+    return DecodeSimulationFile(
+        { reinterpret_cast<const std::byte*>(bytes.data()), bytes.size() }, budget);
 }
 
 } // namespace
@@ -71,7 +75,7 @@ ReadFileResult Decode(const std::string& bytes)
 TEST(SimulationFile, GoldenBytes)
 {
     const std::string expected = Bytes({ 6, 2 }) // setting, normal games
-        + Bytes({ 1, -3, 1, 0, 0, 4, 0, 0, 0, 20 }) + Bytes({ 2, -3, 2, 2, 1, 6, 5, 0, 8, -1 });
+        + Bytes({ 1, -3, 1, 0, 0, 4, 0, 0, 0, 20 }) + Bytes({ 2, -3, 2, 2, 1, 6, 5, 0, 8, 60 });
     const std::string bytes = EncodeSimulationFile({ 6, 2 }, TwoGames());
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x06\x00\x00\x00", 4));
@@ -85,37 +89,107 @@ TEST(SimulationFile, DamagedAndOddInputs)
     {
         const char* name;
         std::string bytes;
-        bool headerComplete;
-        RunHeader header;
-        std::size_t records;
+        std::optional<std::size_t> records; // nullopt: refused as not a simulation file
     };
     const Case cases[] = {
-        { "empty", "", false, { 1, 0 }, 0 },
-        { "3 bytes", "\x01\x02\x03", false, { 1, 0 }, 0 },
-        { "7 bytes", good.substr(0, 7), false, { 1, 0 }, 0 },
-        { "header only", good.substr(0, 8), true, { 6, 2 }, 0 },
-        { "47 bytes", good.substr(0, 47), true, { 6, 2 }, 0 },
-        { "one record", good.substr(0, 48), true, { 6, 2 }, 1 },
-        { "one record and 39 bytes", good.substr(0, 87), true, { 6, 2 }, 1 },
-        { "complete", good, true, { 6, 2 }, 2 },
-        { "complete and 1 byte", good + "x", true, { 6, 2 }, 2 },
-        { "values outside every range", Bytes({ -7, -1 }) + std::string(40, '\xff'), true,
-            { -7, -1 }, 1 },
+        { "empty", "", std::nullopt },
+        { "3 bytes", "\x01\x02\x03", std::nullopt },
+        { "7 bytes", good.substr(0, 7), std::nullopt },
+        { "header only", good.substr(0, 8), 0 },
+        { "47 bytes", good.substr(0, 47), 0 },
+        { "one record", good.substr(0, 48), 1 },
+        { "one record and 39 bytes", good.substr(0, 87), 1 },
+        { "complete", good, 2 },
+        { "complete and 1 byte", good + "x", 2 },
+        { "setting 0", Bytes({ 0, 2 }) + good.substr(8), std::nullopt },
+        { "setting 7", Bytes({ 7, 2 }) + good.substr(8), std::nullopt },
+        { "negative games", Bytes({ 6, -1 }) + good.substr(8), std::nullopt },
+        { "no games", Bytes({ 1, 0 }), 0 },
+        // The first bytes of a PNG image: its signature read as a setting.
+        { "an image", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::nullopt },
+        { "a bad value in the partial record", good + std::string(20, '\xff'), 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ReadFileResult result = Decode(c.bytes);
-        EXPECT_TRUE(result.status.ok);
-        EXPECT_EQ(result.headerComplete, c.headerComplete);
-        if (c.headerComplete) {
-            EXPECT_EQ(result.header, c.header);
+        EXPECT_EQ(result.status.ok, c.records.has_value());
+        if (!c.records) {
+            EXPECT_EQ(result.failure, ReadFailure::kNotSimulationFile);
+            EXPECT_EQ(result.status.message, "シミュレーションファイルではありません。");
+            EXPECT_TRUE(result.history.empty());
+            continue;
         }
-        EXPECT_EQ(result.history.size(), c.records);
+        EXPECT_EQ(result.history.size(), *c.records);
         for (std::size_t i = 0; i < GameHistory::kListCount; ++i)
-            EXPECT_EQ(result.history.List(i).size(), c.records);
+            EXPECT_EQ(result.history.List(i).size(), *c.records);
     }
     EXPECT_EQ(Decode(good).history, TwoGames());
-    EXPECT_EQ(Decode(Bytes({ 0, 0 }) + std::string(40, '\xff')).history.RTHist[0], -1);
+    EXPECT_EQ(Decode(good).header, (RunHeader { 6, 2 }));
+}
+
+// Every list's range, swept at its edges in the last record: the machine's own extremes open,
+// one step beyond is refused.
+TEST(SimulationFile, RefusesValuesTheMachineCannotWrite)
+{
+    const std::string good = EncodeSimulationFile({ 6, 2 }, TwoGames());
+    for (std::size_t j = 0; j < GameHistory::kListCount; ++j) {
+        const GameHistory::ValueRange range = GameHistory::kValueRanges[j];
+        struct Edge
+        {
+            std::int64_t value;
+            bool accepted;
+        };
+        for (const Edge edge : { Edge { range.min, true }, Edge { range.max, true },
+                 Edge { std::int64_t { range.min } - 1, false },
+                 Edge { std::int64_t { range.max } + 1, false } }) {
+            if (edge.value < INT32_MIN || edge.value > INT32_MAX)
+                continue;
+            SCOPED_TRACE(testing::Message() << "list " << j << " value " << edge.value);
+            std::string bytes = good;
+            bytes.replace(8 + 40 + 4 * j, 4, Bytes({ static_cast<int>(edge.value) }));
+            const ReadFileResult result = Decode(bytes);
+            EXPECT_EQ(result.status.ok, edge.accepted);
+            if (edge.accepted) {
+                EXPECT_EQ(result.history.List(j)[1], edge.value);
+            }
+        }
+    }
+    // The ranges are the machine's: a BIG ends on game 54, an RT is at most 60 games, the
+    // longest countdown is 1921 games.
+    EXPECT_EQ(GameHistory::kValueRanges[7].max, 54);
+    EXPECT_EQ(GameHistory::kValueRanges[9].max, 60);
+    EXPECT_EQ(GameHistory::kValueRanges[0].max, 1921);
+}
+
+// Every run the machine plays lies within the ranges: long runs of every setting open again.
+TEST(SimulationFile, EveryRunIsWithinTheRanges)
+{
+    for (std::int32_t setting = 1; setting <= 6; ++setting) {
+        Slot slot { RandomSource(static_cast<std::uint32_t>(setting) * 7919u) };
+        GameHistory history;
+        RunSimulation(slot, 200000, { false, setting }, history);
+        const ReadFileResult read
+            = Decode(EncodeSimulationFile({ slot.GetSetting(), slot.normalGames }, history));
+        ASSERT_TRUE(read.status.ok) << "setting " << setting;
+        EXPECT_EQ(read.history, history);
+    }
+}
+
+// A file with more records than the budget allows to read and show is refused before it is
+// held; one record fewer is read.
+TEST(SimulationFile, RefusesWhatTheBudgetCannotHold)
+{
+    GameHistory history;
+    for (int i = 1; i <= 100; ++i)
+        history.push_back({ 1, -3 * i, i, 0, 0, 0, 0, 0, 0, 0 });
+    const std::string bytes = EncodeSimulationFile({ 1, 100 }, history);
+    const std::uint64_t perRecord
+        = MemoryBudget::kHistoryBytesPerEntry + MemoryBudget::kDisplayBytesPerGame;
+    EXPECT_TRUE(Decode(bytes, MemoryBudget(100 * perRecord)).status.ok);
+    const ReadFileResult refused = Decode(bytes, MemoryBudget(100 * perRecord - 1));
+    EXPECT_FALSE(refused.status.ok);
+    EXPECT_EQ(refused.failure, ReadFailure::kTooLarge);
+    EXPECT_TRUE(refused.history.empty());
 }
 
 TEST_F(SimulationFileOnDisk, RunSurvivesASaveAndAnOpen)
@@ -127,7 +201,7 @@ TEST_F(SimulationFileOnDisk, RunSurvivesASaveAndAnOpen)
     const fs::path path = folder / "run.hbx";
     ASSERT_TRUE(WriteSimulationFile(path.string(), header, history).ok);
     EXPECT_EQ(fs::file_size(path), 8 + 40 * history.size());
-    const ReadFileResult read = ReadSimulationFile(path.string());
+    const ReadFileResult read = ReadSimulationFile(path.string(), kAmple);
     ASSERT_TRUE(read.status.ok);
     EXPECT_EQ(read.header, header);
     EXPECT_EQ(read.history, history);
@@ -183,12 +257,23 @@ TEST(SimulationFile, FlushErrorsAreWriteErrors)
 
 TEST_F(SimulationFileOnDisk, ReadErrors)
 {
-    EXPECT_FALSE(ReadSimulationFile((folder / "absent.hbx").string()).status.ok);
-    EXPECT_FALSE(ReadSimulationFile(folder.string()).status.ok);
+    EXPECT_EQ(ReadSimulationFile((folder / "absent.hbx").string(), kAmple).failure,
+        ReadFailure::kCannotOpen);
+    EXPECT_EQ(ReadSimulationFile(folder.string(), kAmple).failure, ReadFailure::kCannotOpen);
     const fs::path odd = folder / "odd.hbx";
     WriteAll(odd, EncodeSimulationFile({ 3, 2 }, TwoGames()) + "abc");
-    const ReadFileResult read = ReadSimulationFile(odd.string());
+    const ReadFileResult read = ReadSimulationFile(odd.string(), kAmple);
     ASSERT_TRUE(read.status.ok);
     EXPECT_EQ(read.history, TwoGames());
     EXPECT_EQ(read.header, (RunHeader { 3, 2 }));
+
+    // On disk as in memory: a foreign file is refused with its name in the message, and so is
+    // a file too long for the budget, before it is read.
+    const fs::path image = folder / "image.png";
+    WriteAll(image, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(305, 'x'));
+    const ReadFileResult foreign = ReadSimulationFile(image.string(), kAmple);
+    EXPECT_EQ(foreign.failure, ReadFailure::kNotSimulationFile);
+    EXPECT_EQ(foreign.status.message,
+        "ファイル「" + image.string() + "」はシミュレーションファイルではありません。");
+    EXPECT_EQ(ReadSimulationFile(odd.string(), MemoryBudget(75)).failure, ReadFailure::kTooLarge);
 }

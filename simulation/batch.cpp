@@ -25,18 +25,21 @@ int BatchProgress(std::int32_t i, std::int32_t n)
 BatchResult RunBatchSimulation(Slot& slot, const StartRequest& request, const std::string& base,
     GameHistory& history, RunHeader& header, const BatchCallbacks& callbacks)
 {
-    // Each run is built beside the current history and then swapped in, so a run that fails
-    // to allocate leaves the last complete one in place.
-    GameHistory next;
+    // One history at a time: a run is played into a fresh history, and the one before it was
+    // given back as soon as its file was written. Only the last run's history (or the one whose
+    // file failed) stays, as the run the caller may save again.
     for (std::int32_t i = 1; i <= request.runs; ++i) {
+        GameHistory next;
         RunSimulation(slot, request.games, request.setting, next, callbacks.messagePoint);
-        std::swap(history, next);
+        history = std::move(next);
         header = { slot.GetSetting(), slot.normalGames };
         const std::string path = BatchFileName(base, header.setting, header.normalGames, i);
         if (!callbacks.writeFile || !callbacks.writeFile(path, header, history))
             return BatchResult::WriteFailed;
         if (callbacks.fileWritten)
             callbacks.fileWritten(i, path, BatchProgress(i, request.runs));
+        if (i < request.runs)
+            history = GameHistory();
     }
     return BatchResult::Completed;
 }

@@ -60,10 +60,14 @@ TEST(RunBatchSimulation, WritesEachRunAndStopsAtTheFirstFailure)
               return true;
           };
     callbacks.fileWritten = [&](std::int32_t, const std::string&, int p) { progress.push_back(p); };
-    callbacks.messagePoint = [&] { ++messagePoints; };
-
     Slot slot { RandomSource(5) };
     GameHistory history;
+    // While a run plays, the run before it has given its memory back: one history at a time.
+    callbacks.messagePoint = [&] {
+        ++messagePoints;
+        EXPECT_EQ(history.PlayNumHist.capacity() + history.RTHist.capacity(), 0u);
+    };
+
     RunHeader header;
     const StartRequest request { 300, 3, { true, 0 } };
     EXPECT_EQ(RunBatchSimulation(slot, request, "/d/r.hbx", history, header, callbacks),
@@ -84,6 +88,7 @@ TEST(RunBatchSimulation, WritesEachRunAndStopsAtTheFirstFailure)
     written.clear();
     progress.clear();
     failAt = 2;
+    history = GameHistory();
     Slot again { RandomSource(5) };
     EXPECT_EQ(RunBatchSimulation(again, request, "/d/r.hbx", history, header, callbacks),
         BatchResult::WriteFailed);

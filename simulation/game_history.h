@@ -1,7 +1,12 @@
 #pragma once
 
+#include "machine/codes.h"
+#include "machine/table_weights.h"
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // The per-game record of one run: ten parallel lists of signed 32-bit values, entry k of each
@@ -55,6 +60,28 @@ public:
         return { PlayNumHist[k], MedalHist[k], TotalPlayHist[k], ModeHist[k], BonusHist[k],
             YakuHist[k], ControlHist[k], BonusPlayHist[k], NoteHist[k], RTHist[k] };
     }
+
+    // The values the machine can write into each list, in list order: the ranges of its codes
+    // and counters. An entry outside them cannot come from a run.
+    struct ValueRange
+    {
+        std::int32_t min;
+        std::int32_t max;
+
+        constexpr bool Contains(std::int32_t value) const { return value >= min && value <= max; }
+    };
+    static constexpr std::array<ValueRange, kListCount> kValueRanges { {
+        { 1, table_weights::kMaxCountdown }, // PlayNumHist: a normal game counts itself
+        { std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max() },
+        { 1, std::numeric_limits<std::int32_t>::max() }, // TotalPlayHist
+        { 0, kModeCount - 1 },
+        { kBonusNone, kBonusReg },
+        { kOutcomeNone, kOutcomeJacIn },
+        { kControlNone, kControlHazure },
+        { 0, kBigLastGame }, // BonusPlayHist
+        { kEventNone, kEventPan0 },
+        { 0, table_weights::kMaxRtGames },
+    } };
 
     // The list of index 0..9, in list order.
     std::vector<std::int32_t>& List(std::size_t index);

@@ -1,4 +1,4 @@
-#include "simulation/memory_limit.h"
+#include "simulation/memory_budget.h"
 
 #include "machine/codes.h"
 
@@ -18,11 +18,8 @@ namespace {
 constexpr std::array<double, 6> kBonusShareBound = { 0.13, 0.14, 0.15, 0.165, 0.175, 0.19 };
 constexpr std::uint64_t kEntrySlack = 20000;
 
-// What a results display keeps per normal game beyond the history: the chart feeds (two lines
-// of 8-byte points and the markers, about 18 bytes) and the chart layer (up to 15 bytes),
-// measured with the window at 1 and 10 million games.
-constexpr std::uint64_t kDisplayBytesPerGame = 36;
-constexpr std::uint64_t kHistoryBytesPerEntry = 40;
+// Entries of a history are counted in int (the play list's rows).
+constexpr std::uint64_t kMaxEntries = std::numeric_limits<std::int32_t>::max();
 
 // Memory left to the rest of the system.
 constexpr std::uint64_t kSystemReserveBytes = 256ull << 20;
@@ -44,7 +41,46 @@ std::uint64_t EstimatedHistoryEntries(std::int32_t games, std::optional<std::int
     return static_cast<std::uint64_t>(static_cast<double>(games) * (1.0 + share)) + kEntrySlack;
 }
 
-std::uint64_t AvailableMemoryBytes()
+std::int32_t MemoryBudget::MaxShownGames(std::optional<std::int32_t> setting) const
+{
+    return MaxGames(setting, kDisplayBytesPerGame);
+}
+
+std::int32_t MemoryBudget::MaxBatchGames(std::optional<std::int32_t> setting) const
+{
+    return MaxGames(setting, 0);
+}
+
+std::uint64_t MemoryBudget::MaxFileRecords() const
+{
+    return std::min(available / (kHistoryBytesPerEntry + kDisplayBytesPerGame), kMaxEntries);
+}
+
+std::int32_t MemoryBudget::MaxGames(
+    std::optional<std::int32_t> setting, std::uint64_t displayBytes) const
+{
+    const auto fits = [&](std::int32_t games) {
+        const std::uint64_t entries = EstimatedHistoryEntries(games, setting);
+        if (entries > kMaxEntries)
+            return false;
+        const std::uint64_t bytes
+            = entries * kHistoryBytesPerEntry + static_cast<std::uint64_t>(games) * displayBytes;
+        return bytes <= available;
+    };
+    // Largest games in [0, INT32_MAX] that fit; fits() is monotonic in games.
+    std::int64_t low = 0;
+    std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    while (low < high) {
+        const std::int64_t mid = low + (high - low + 1) / 2;
+        if (fits(static_cast<std::int32_t>(mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return static_cast<std::int32_t>(low);
+}
+
+std::uint64_t SystemAvailableMemory()
 {
     std::ifstream meminfo("/proc/meminfo");
     std::string line;
@@ -58,29 +94,5 @@ std::uint64_t AvailableMemoryBytes()
             return bytes > kSystemReserveBytes ? bytes - kSystemReserveBytes : 0;
         }
     }
-    // No figure from the system: only the entry-count limit applies.
     return std::numeric_limits<std::uint64_t>::max() / 2;
-}
-
-std::int32_t MaxGamesInMemory(std::optional<std::int32_t> setting, std::uint64_t availableBytes)
-{
-    const auto fits = [&](std::int32_t games) {
-        const std::uint64_t entries = EstimatedHistoryEntries(games, setting);
-        if (entries > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-            return false;
-        const std::uint64_t bytes = entries * kHistoryBytesPerEntry
-            + static_cast<std::uint64_t>(games) * kDisplayBytesPerGame;
-        return bytes <= availableBytes;
-    };
-    // Largest games in [0, INT32_MAX] that fit; fits() is monotonic in games.
-    std::int64_t low = 0;
-    std::int64_t high = std::numeric_limits<std::int32_t>::max();
-    while (low < high) {
-        const std::int64_t mid = low + (high - low + 1) / 2;
-        if (fits(static_cast<std::int32_t>(mid)))
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return static_cast<std::int32_t>(low);
 }

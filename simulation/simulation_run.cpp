@@ -1,6 +1,6 @@
 #include "simulation/simulation_run.h"
 
-#include "simulation/memory_limit.h"
+#include "simulation/memory_budget.h"
 
 void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
     const std::function<void()>& messagePoint)

@@ -1,4 +1,4 @@
-#include "simulation/memory_limit.h"
+#include "simulation/memory_budget.h"
 #include "simulation/simulation_run.h"
 
 #include <gtest/gtest.h>

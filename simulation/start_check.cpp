@@ -2,7 +2,6 @@
 
 #include "machine/codes.h"
 #include "simulation/integer_conversion.h"
-#include "simulation/memory_limit.h"
 
 #include <string>
 
@@ -16,8 +15,8 @@ std::variant<SettingChoice, StartRejection> ParseSetting(std::string_view text)
     return SettingChoice { false, *value };
 }
 
-std::variant<StartRequest, StartRejection> CheckStartInputs(
-    std::string_view playNumText, std::string_view settingText, std::string_view simNumText)
+std::variant<StartRequest, StartRejection> CheckStartInputs(std::string_view playNumText,
+    std::string_view settingText, std::string_view simNumText, const MemoryBudget& budget)
 {
     using Kind = StartRejection::Kind;
     StartRequest request;
@@ -44,7 +43,8 @@ std::variant<StartRequest, StartRejection> CheckStartInputs(
     const std::optional<std::int32_t> fixedSetting = request.setting.hidden
         ? std::nullopt
         : std::optional<std::int32_t>(request.setting.setting);
-    const std::int32_t maxGames = MaxGamesInMemory(fixedSetting, AvailableMemoryBytes());
+    const std::int32_t maxGames = request.runs == 1 ? budget.MaxShownGames(fixedSetting)
+                                                    : budget.MaxBatchGames(fixedSetting);
     if (request.games > maxGames)
         return StartRejection { Kind::TooLargeForMemory, TooLargeMessage(maxGames) };
     return request;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simulation/memory_budget.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,9 +49,10 @@ inline constexpr const char* kSettingInvalidMessage = "設定は、1～6また�
 std::variant<SettingChoice, StartRejection> ParseSetting(std::string_view text);
 
 // The start command's checks, in order: "Play数" (integer, at least 1), "Sim回数" (integer, at
-// least 1), the setting, then whether one run's history fits in memory.
-std::variant<StartRequest, StartRejection> CheckStartInputs(
-    std::string_view playNumText, std::string_view settingText, std::string_view simNumText);
+// least 1), the setting, then whether the run fits in `budget`: one run with its results
+// display, or one batch run's history at a time.
+std::variant<StartRequest, StartRejection> CheckStartInputs(std::string_view playNumText,
+    std::string_view settingText, std::string_view simNumText, const MemoryBudget& budget);
 
 // The refusal text of a "Play数" whose history would not fit in memory; `maxGames` is the
 // largest that would.

@@ -1,8 +1,15 @@
 #include "simulation/integer_conversion.h"
-#include "simulation/memory_limit.h"
+#include "simulation/memory_budget.h"
 #include "simulation/start_check.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Plenty for every accepted case below; the 2^31-entry limit still refuses the largest Play数.
+const MemoryBudget kAmple(~0ull / 4);
+
+} // namespace
 
 TEST(StartCheck, ChecksInOrderWithTheirMessages)
 {
@@ -38,7 +45,7 @@ TEST(StartCheck, ChecksInOrderWithTheirMessages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.games << " / " << c.setting << " / " << c.runs);
-        const auto result = CheckStartInputs(c.games, c.setting, c.runs);
+        const auto result = CheckStartInputs(c.games, c.setting, c.runs, kAmple);
         if (!c.rejection) {
             EXPECT_TRUE(std::holds_alternative<StartRequest>(result));
             continue;
@@ -55,7 +62,7 @@ TEST(StartCheck, ChecksInOrderWithTheirMessages)
 
 TEST(StartCheck, AcceptedValues)
 {
-    const auto result = CheckStartInputs("  $c", "?", "+2");
+    const auto result = CheckStartInputs("  $c", "?", "+2", kAmple);
     ASSERT_TRUE(std::holds_alternative<StartRequest>(result));
     const auto& request = std::get<StartRequest>(result);
     EXPECT_EQ(request.games, 12);
@@ -67,24 +74,64 @@ TEST(StartCheck, AcceptedValues)
     EXPECT_EQ(std::get<SettingChoice>(fixed), (SettingChoice { false, 6 }));
 }
 
-TEST(MemoryLimit, LargestPlayNumFitsAndTheNextDoesNot)
+TEST(MemoryBudget, LargestPlayNumFitsAndTheNextDoesNot)
 {
     const std::uint64_t gib = 1ull << 30;
+    const MemoryBudget budget(4 * gib);
     for (std::optional<std::int32_t> setting : { std::optional<std::int32_t>(1),
              std::optional<std::int32_t>(6), std::optional<std::int32_t>() }) {
-        const std::int32_t max = MaxGamesInMemory(setting, 4 * gib);
-        // About 80 bytes a game with the display: 4 GiB holds some 50 million games.
-        EXPECT_GT(max, 45'000'000);
-        EXPECT_LT(max, 60'000'000);
-        const auto bytes = [&](std::int32_t games) {
-            return EstimatedHistoryEntries(games, setting) * 40 + std::uint64_t(games) * 36;
+        struct Case
+        {
+            std::int32_t max;
+            std::uint64_t displayBytes;
         };
-        EXPECT_LE(bytes(max), 4 * gib);
-        EXPECT_GT(bytes(max + 1), 4 * gib);
+        // A shown run holds its history and display, a batch run its history alone.
+        for (const Case& c : { Case { budget.MaxShownGames(setting), 36 },
+                 Case { budget.MaxBatchGames(setting), 0 } }) {
+            const auto bytes = [&](std::int32_t games) {
+                return EstimatedHistoryEntries(games, setting) * 40
+                    + std::uint64_t(games) * c.displayBytes;
+            };
+            EXPECT_LE(bytes(c.max), 4 * gib);
+            EXPECT_GT(bytes(c.max + 1), 4 * gib);
+        }
+        // About 80 bytes a shown game: 4 GiB holds some 50 million games.
+        EXPECT_GT(budget.MaxShownGames(setting), 45'000'000);
+        EXPECT_LT(budget.MaxShownGames(setting), 60'000'000);
     }
     // A hidden setting is judged by the largest share of bonus games.
-    EXPECT_EQ(MaxGamesInMemory(std::nullopt, 4 * gib), MaxGamesInMemory(6, 4 * gib));
+    EXPECT_EQ(budget.MaxShownGames(std::nullopt), budget.MaxShownGames(6));
     // Fewer than 2^31 entries, whatever the memory.
-    EXPECT_LE(EstimatedHistoryEntries(MaxGamesInMemory(6, ~0ull / 4), 6), 2147483647u);
-    EXPECT_EQ(MaxGamesInMemory(1, 0), 0);
+    EXPECT_LE(EstimatedHistoryEntries(kAmple.MaxBatchGames(6), 6), 2147483647u);
+    EXPECT_EQ(MemoryBudget(0).MaxShownGames(1), 0);
+    EXPECT_EQ(MemoryBudget(0).MaxFileRecords(), 0u);
+    EXPECT_EQ(MemoryBudget(76 * 1000).MaxFileRecords(), 1000u);
+}
+
+// A small budget refuses a run, and a batch, that the same texts would start with more memory;
+// the message names the largest Play数 that fits.
+TEST(MemoryBudget, StartCheckRefusesWhatDoesNotFit)
+{
+    const MemoryBudget small(10'000'000); // 10 MB
+    struct Case
+    {
+        const char* runs;
+        std::int32_t max;
+    };
+    for (const Case& c :
+        { Case { "1", small.MaxShownGames(6) }, Case { "3", small.MaxBatchGames(6) } }) {
+        SCOPED_TRACE(c.runs);
+        const std::string fits = std::to_string(c.max);
+        const std::string tooMany = std::to_string(c.max + 1);
+        EXPECT_TRUE(
+            std::holds_alternative<StartRequest>(CheckStartInputs(fits, "6", c.runs, small)));
+        const auto refused = CheckStartInputs(tooMany, "6", c.runs, small);
+        ASSERT_TRUE(std::holds_alternative<StartRejection>(refused));
+        EXPECT_EQ(std::get<StartRejection>(refused).kind, StartRejection::Kind::TooLargeForMemory);
+        EXPECT_EQ(std::get<StartRejection>(refused).message, TooLargeMessage(c.max));
+        EXPECT_TRUE(
+            std::holds_alternative<StartRequest>(CheckStartInputs(tooMany, "6", c.runs, kAmple)));
+    }
+    // A batch run holds no display, so it may be longer than a shown one.
+    EXPECT_GT(small.MaxBatchGames(6), small.MaxShownGames(6));
 }
