@@ -1,5 +1,7 @@
 #include "chart/pie_chart_view.h"
 
+#include "chart/colour.h"
+
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLayout>
 #include <QLegend>
@@ -11,8 +13,6 @@
 namespace {
 
 constexpr double kPieSize = 0.9;
-
-QColor FromRgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)); }
 
 } // namespace
 

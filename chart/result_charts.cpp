@@ -1,6 +1,7 @@
 #include "chart/result_charts.h"
 
 #include "chart/chart_view.h"
+#include "chart/colour.h"
 #include "chart/pie_chart_view.h"
 
 #include <QLabel>
@@ -16,27 +17,20 @@ const QString kLabel5Text = QStringLiteral(
 
 constexpr int kMarkerPixels = 7;
 
-struct MarkerLook
-{
-    const char* name;
-    MarkerShape shape;
-    std::uint32_t colour;
-};
-constexpr MarkerLook kMarkerLooks[kMarkerCount] = {
-    { "BIG", MarkerShape::kDiamond, 0x0000FF },
-    { "REG", MarkerShape::kTriangle, 0x000000 },
-    { "Cherry", MarkerShape::kCircle, 0xFF0000 },
-    { "Matu", MarkerShape::kCircle, 0x008000 },
-    { "Tawara", MarkerShape::kTriangle, 0xFFFF00 },
-    { "Hazure", MarkerShape::kTriangle, 0xFFFFFF },
+// The marker shapes, in MarkerIndex order; names and colours are the feeds' (kMarkerStyles).
+constexpr MarkerShape kMarkerShapes[kMarkerCount] = {
+    MarkerShape::kDiamond,
+    MarkerShape::kTriangle,
+    MarkerShape::kCircle,
+    MarkerShape::kCircle,
+    MarkerShape::kTriangle,
+    MarkerShape::kTriangle,
 };
 
 constexpr const char* kPieSeriesNames[kPieCount]
     = { "RenSeries", "KoyakuSeries", "ModeStaySeries", "RTCancelSeries" };
 constexpr const char* kPieChartNames[kPieCount]
     = { "RenChart", "KoyakuChart", "ModeStayChart", "RTCancelChart" };
-
-QColor FromRgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)); }
 
 QFont PixelFont(const QString& family, int pixels)
 {
@@ -125,9 +119,10 @@ void ResultCharts::BuildSlumpChart(QWidget* area)
     slumpSeries
         = slumpChart->AddFastLine("SlumpSeries", AxisSide::kLeft, QColor(0xFF, 0x00, 0x00), 2);
     for (std::size_t i = 0; i < kMarkerCount; ++i) {
-        const MarkerLook& look = kMarkerLooks[i];
+        const MarkerStyle& style = kMarkerStyles[i];
         markers[i] = slumpChart->AddPoints(
-            look.name, look.shape, FromRgb(look.colour), kMarkerPixels, true);
+            QString::fromUtf8(style.name.data(), static_cast<qsizetype>(style.name.size())),
+            kMarkerShapes[i], FromRgb(style.colour), kMarkerPixels, true);
         slumpChart->SetSeriesVisible(markers[i], false);
     }
     slumpChart->DataChanged();

@@ -1,5 +1,7 @@
 #include "chart/xy_series.h"
 
+#include "chart/colour.h"
+
 #include <QAreaSeries>
 #include <QChart>
 #include <QFontMetricsF>
@@ -65,8 +67,6 @@ QImage MarkerImage(MarkerShape shape, const QColor& colour, int sizePixels)
     painter.drawPath(path);
     return image;
 }
-
-QColor FromRgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb & 0xFFFFFFu)); }
 
 } // namespace
 

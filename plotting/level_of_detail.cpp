@@ -35,7 +35,7 @@ std::size_t FirstIndexWhere(
 
 int PixelColumn(double v, double min, double max, int columns)
 {
-    if (v < min)
+    if (!(v >= min)) // also a NaN: it lies in no column
         return -1;
     if (v > max)
         return columns;

@@ -82,11 +82,7 @@ private:
     std::vector<std::vector<Extreme>> levels;
 };
 
-// Thins a points-only series to at most one point per cell when the visible window is split into
-// cellColumns x cellRows cells (cells the size of a marker, so dropped points are ones that
-// would be drawn on top of a kept one). Keeps the first point of each cell, drops points outside
-// the window, returns indices in increasing order. `sortedByX` lets it skip the points left and
-// right of the window by binary search; it must be true only for points sorted by x.
+// The visible part of a chart, in data values.
 struct ValueWindow
 {
     double xMin;
@@ -94,6 +90,12 @@ struct ValueWindow
     double yMin;
     double yMax;
 };
+
+// Thins a points-only series to at most one point per cell when the visible window is split into
+// cellColumns x cellRows cells (cells the size of a marker, so dropped points are ones that
+// would be drawn on top of a kept one). Keeps the first point of each cell, drops points outside
+// the window, returns indices in increasing order. `sortedByX` lets it skip the points left and
+// right of the window by binary search; it must be true only for points sorted by x.
 std::vector<std::size_t> ThinMarkers(std::span<const ChartPoint> points, bool sortedByX,
     const ValueWindow& window, int cellColumns, int cellRows);
 

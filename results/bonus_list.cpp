@@ -18,9 +18,9 @@ std::vector<BonusRow> BuildBonusRows(const GameHistory& history)
             continue;
         if (open && history.PlayNumHist[i] == 1) {
             BonusRow& row = rows[*open];
-            // The 15 medals paid on the winning game plus the net medals of the bonus games.
-            const std::int64_t yield
-                = std::int64_t { history.MedalHist[i - 1] } - history.MedalHist[row.entry] + 15;
+            // The medals paid on the winning game plus the net medals of the bonus games.
+            const std::int64_t yield = std::int64_t { history.MedalHist[i - 1] }
+                - history.MedalHist[row.entry] + kBonusPayout;
             row.cells[6] = IntegerText(yield);
             open.reset();
         }

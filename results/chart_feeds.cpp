@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr std::uint32_t kBigColour = 0x0000FF;
-constexpr std::uint32_t kRegColour = 0x000000;
-constexpr std::uint32_t kCherryColour = 0xFF0000;
-constexpr std::uint32_t kMatuColour = 0x008000;
-constexpr std::uint32_t kTawaraColour = 0xFFFF00;
-constexpr std::uint32_t kHazureColour = 0xFFFFFF;
 constexpr std::uint32_t kBigBarColour = 0xFF0000;
 constexpr std::uint32_t kRegBarColour = 0x000000;
+
+// The mode line's value: モード1 to モード3 stand at 1 to 3 on the right axis.
+std::int32_t ModeLineValue(std::int32_t mode)
+{
+    return mode >= 0 && mode < kModeCount ? mode + 1 : 0;
+}
 
 // The marker series of an entry's YakuHist, or kMarkerCount for none.
 std::size_t MarkerOf(std::int32_t role, std::int32_t bonus)
@@ -72,12 +72,8 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
     feeds.bottomAxisMin = 1;
     feeds.bottomAxisMax = stats.gameCount >= 1 ? stats.gameCount : 1;
 
-    feeds.markers[kMarkerBig] = { "BIG", kBigColour, {} };
-    feeds.markers[kMarkerReg] = { "REG", kRegColour, {} };
-    feeds.markers[kMarkerCherry] = { "Cherry", kCherryColour, {} };
-    feeds.markers[kMarkerMatu] = { "Matu", kMatuColour, {} };
-    feeds.markers[kMarkerTawara] = { "Tawara", kTawaraColour, {} };
-    feeds.markers[kMarkerHazure] = { "Hazure", kHazureColour, {} };
+    for (std::size_t m = 0; m < kMarkerCount; ++m)
+        feeds.markers[m] = { std::string(kMarkerStyles[m].name), kMarkerStyles[m].colour, {} };
 
     const std::size_t n = history.size();
     const std::int32_t* playNum = history.PlayNumHist.data();
@@ -104,7 +100,7 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
     // One pass fills every list; each list keeps history order.
     for (std::size_t i = 0; i < n; ++i) {
         if (bonusPlay[i] == 0) {
-            feeds.modeLine.push_back({ totalPlay[i], mode[i] + 1 });
+            feeds.modeLine.push_back({ totalPlay[i], ModeLineValue(mode[i]) });
             feeds.balanceLine.push_back({ totalPlay[i], medal[i] });
         }
         const std::size_t m = MarkerOf(yaku[i], bonus[i]);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the six charts show, as plain data. Colours are 0xRRGGBB.
@@ -55,6 +56,21 @@ enum MarkerIndex : std::size_t {
     kMarkerCount
 };
 
+// The legend name and colour of each marker series, in MarkerIndex order.
+struct MarkerStyle
+{
+    std::string_view name;
+    std::uint32_t colour;
+};
+inline constexpr std::array<MarkerStyle, kMarkerCount> kMarkerStyles { {
+    { "BIG", 0x0000FF },
+    { "REG", 0x000000 },
+    { "Cherry", 0xFF0000 },
+    { "Matu", 0x008000 },
+    { "Tawara", 0xFFFF00 },
+    { "Hazure", 0xFFFFFF },
+} };
+
 enum PieIndex : std::size_t { kPieRen, kPieKoyaku, kPieModeStay, kPieRtCancel, kPieCount };
 
 struct ChartFeeds
@@ -64,7 +80,8 @@ struct ChartFeeds
     std::int32_t bottomAxisMax = 0;
 
     // One point per normal game, in history order: x TotalPlayHist; y ModeHist + 1 (right
-    // axis, 1..3) or MedalHist. x is non-decreasing for a run, arbitrary from a file.
+    // axis, 1..3; 0, below the axis, for a mode the machine does not have) or MedalHist. x is
+    // non-decreasing for a run.
     std::vector<ChartPoint> modeLine;
     std::vector<ChartPoint> balanceLine;
 

@@ -84,6 +84,15 @@ TEST(ChartFeeds, LinesHaveOnePointPerNormalGame)
     EXPECT_EQ(feeds.bottomAxisMax, 3);
     EXPECT_EQ(feeds.modeLine, (Points { { 1, 1 }, { 2, 3 }, { 3, 2 } }));
     EXPECT_EQ(feeds.balanceLine, (Points { { 1, -3 }, { 2, 10 }, { 3, 87 } }));
+
+    // A mode the machine does not have (a crafted history) stands below the axis, at 0; the
+    // largest value must not overflow on its way there.
+    const GameHistory odd = MakeHistory({
+        { .playNum = 1, .totalPlay = 1, .mode = 2147483647 },
+        { .playNum = 2, .totalPlay = 2, .mode = -1 },
+        { .playNum = 3, .totalPlay = 3, .mode = 3 },
+    });
+    EXPECT_EQ(Feed(odd).modeLine, (Points { { 1, 0 }, { 2, 0 }, { 3, 0 } }));
 }
 
 TEST(ChartFeeds, PieSlices)

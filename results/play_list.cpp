@@ -40,7 +40,8 @@ std::string ColumnText(const GameHistory::Entry& e, std::size_t column)
 
 std::string PlayListTexts::Remark(const GameHistory::Entry& e)
 {
-    // Each later rule replaces what an earlier one set.
+    // Of the three rules (bonus cause, event, 特殊制御) a later one replaces an earlier one, so
+    // they are tried from the last: the first that applies decides.
     const std::string_view control = ControlName(e.control);
     if (!control.empty())
         return "RT解除[" + std::string(control) + "]";

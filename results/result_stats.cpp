@@ -81,7 +81,7 @@ ResultStats ComputeResultStats(const GameHistory& history)
         = stats.bigCount == 0 ? 0.0f : static_cast<float>(stats.gameCount / stats.bigCount);
     stats.regRate
         = stats.regCount == 0 ? 0.0f : static_cast<float>(stats.gameCount / stats.regCount);
-    stats.balanceYen = std::int64_t { history.MedalHist[n - 1] } * 20;
+    stats.balanceYen = std::int64_t { history.MedalHist[n - 1] } * kYenPerMedal;
     return stats;
 }
 

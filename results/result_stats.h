@@ -47,13 +47,14 @@ struct ResultStats
     std::int32_t rtCancelTotal = 0;
     float bigRate = 0; // gameCount / bigCount truncated toward zero, 0 without BIG
     float regRate = 0;
-    // MedalHist of the last entry times 20 yen; 64-bit so that no file value overflows it.
+    // MedalHist of the last entry times 20 yen (kYenPerMedal); 64-bit so that no file value
+    // overflows it.
     std::int64_t balanceYen = 0;
 
     bool operator==(const ResultStats&) const = default;
 };
 
-// Counts over the history in two linear passes. An empty history gives all zeros.
+// Counts over the history in one linear pass. An empty history gives all zeros.
 ResultStats ComputeResultStats(const GameHistory& history);
 
 // The four summary lines joined by "\n" (no trailing line feed), for example
