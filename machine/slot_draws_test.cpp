@@ -130,6 +130,31 @@ TEST(SlotDraws, CountdownZonesByModeAndSettingGroup)
     }
 }
 
+// The sweeps above take their expected counts from the weight tables; these rows are written
+// out, so a changed weight in the tables is caught too.
+TEST(SlotDraws, PinnedRows)
+{
+    EXPECT_EQ(Sweep(128, [](ScriptedSlot& x) { return x.DrawBonusKind(3, 1); }),
+        (Counts { { 0, 50 }, { 1, 78 } }));
+    EXPECT_EQ(Sweep(128, [](ScriptedSlot& x) { return x.DrawBonusKind(2, 2); }),
+        (Counts { { 0, 78 }, { 1, 50 } }));
+    EXPECT_EQ(Sweep(128, [](ScriptedSlot& x) { return x.DrawNextMode(4, 1); }),
+        (Counts { { 0, 56 }, { 1, 8 }, { 2, 64 } }));
+    EXPECT_EQ(Sweep(128, [](ScriptedSlot& x) { return x.DrawNextMode(2, 2); }),
+        (Counts { { 0, 44 }, { 1, 28 }, { 2, 56 } }));
+    // Zone bases with their weights (an offset number of 0 gives each zone's base).
+    EXPECT_EQ(Sweep(4096, [](ScriptedSlot& x) { return x.DrawCountdown(5, 0); }),
+        (Counts { { 1, 50 }, { 2, 120 }, { 34, 120 }, { 66, 120 }, { 98, 200 }, { 130, 200 },
+            { 194, 20 }, { 258, 120 }, { 386, 20 }, { 502, 450 }, { 514, 20 }, { 642, 20 },
+            { 770, 20 }, { 898, 20 }, { 902, 500 }, { 1026, 20 }, { 1154, 20 }, { 1282, 20 },
+            { 1302, 550 }, { 1410, 20 }, { 1538, 20 }, { 1666, 700 }, { 1794, 746 } }));
+    EXPECT_EQ(Sweep(4096, [](ScriptedSlot& x) { return x.DrawCountdown(1, 1); }),
+        (Counts { { 1, 50 }, { 2, 250 }, { 34, 250 }, { 66, 250 }, { 98, 50 }, { 130, 50 },
+            { 194, 20 }, { 258, 100 }, { 386, 20 }, { 402, 450 }, { 514, 20 }, { 642, 20 },
+            { 770, 20 }, { 802, 500 }, { 898, 20 }, { 1026, 20 }, { 1154, 20 }, { 1202, 550 },
+            { 1282, 20 }, { 1410, 20 }, { 1538, 450 }, { 1666, 200 }, { 1794, 746 } }));
+}
+
 TEST(SlotDraws, CountdownOffsetCoversEachZoneWithinOneTo1921)
 {
     ScriptedSlot slot { ScriptedRandom() };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test through CTest:
 #   1. the core tests built with AddressSanitizer and UndefinedBehaviorSanitizer (clang), with
-#      the fuzz targets run for a short bounded time;
+#      the fuzz targets run over their seed corpora for a fixed number of inputs;
 #   2. the whole project (core, tool, window, charts) in Release with warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
