@@ -1,5 +1,7 @@
 #include "simulation/batch.h"
 
+#include "simulation/background_run.h"
+
 #include <utility>
 
 std::string BatchFileName(
@@ -28,13 +30,20 @@ BatchResult RunBatchSimulation(Slot& slot, const StartRequest& request, const st
     // Each run is built beside the current history and then swapped in, so a run that fails
     // to allocate leaves the last complete one in place.
     GameHistory next;
+    RunControl* control = callbacks.control;
     for (std::int32_t i = 1; i <= request.runs; ++i) {
-        RunSimulation(slot, request.games, request.setting, next, callbacks.messagePoint);
+        if (control != nullptr && control->CancelRequested())
+            return BatchResult::Cancelled;
+        if (!RunSimulation(
+                slot, request.games, request.setting, next, callbacks.messagePoint, control))
+            return BatchResult::Cancelled;
         std::swap(history, next);
         header = { slot.GetSetting(), slot.normalGames };
         const std::string path = BatchFileName(base, header.setting, header.normalGames, i);
         if (!callbacks.writeFile || !callbacks.writeFile(path, header, history))
             return BatchResult::WriteFailed;
+        if (control != nullptr)
+            control->RunFinished(path);
         if (callbacks.fileWritten)
             callbacks.fileWritten(i, path, BatchProgress(i, request.runs));
     }
