@@ -17,8 +17,14 @@ std::vector<std::string> EndTexts(const std::vector<std::int32_t>& values)
 {
     if (values.empty())
         return {};
-    const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    return { IntegerText(*low), IntegerText(*high) };
+    // A plain reduction, which the compiler turns into vector instructions.
+    std::int32_t low = values.front();
+    std::int32_t high = values.front();
+    for (const std::int32_t value : values) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    return { IntegerText(low), IntegerText(high) };
 }
 
 std::vector<std::string> AllTexts(std::string_view (*text)(std::int32_t), std::int32_t count)
