@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/background_job.h"
+#include "app/owner_data_list_view.h"
 #include "app/text_table_model.h"
 #include "app/window_layout.h"
 #include "chart/chart_view.h"
@@ -28,7 +29,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -101,24 +101,15 @@ QTreeView* NewReportList(
     return view;
 }
 
-// The play list: a fixed row height and column widths that are set, never measured, so that a
-// list of millions of rows is laid out without asking for a single cell.
-QTableView* NewPlayList(
+// The play list: an owner-data list that asks for the cells of the rows on screen only, so that
+// a list of millions of rows is laid out without asking for a single cell or keeping anything
+// per row.
+OwnerDataListView* NewPlayList(
     QWidget* parent, const QString& name, const QRect& geometry, TextTableModel* model)
 {
-    auto* view = Placed(new QTableView(parent), name, geometry);
+    auto* view = Placed(new OwnerDataListView(parent), name, geometry);
     view->setModel(model);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    view->setShowGrid(false);
-    view->setWordWrap(false);
-    view->setCornerButtonEnabled(false);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    SetUpHeader(view->horizontalHeader(), model->Columns());
+    SetUpHeader(view->Header(), model->Columns());
     return view;
 }
 
@@ -133,8 +124,8 @@ void SetGroupBoxLook(QGroupBox* box)
 
 QHeaderView* HeaderOf(QAbstractItemView* view)
 {
-    if (auto* table = qobject_cast<QTableView*>(view))
-        return table->horizontalHeader();
+    if (auto* list = qobject_cast<OwnerDataListView*>(view))
+        return list->Header();
     return static_cast<QTreeView*>(view)->header();
 }
 

@@ -5,6 +5,7 @@
 #include "app/help_window.h"
 #include "app/links.h"
 #include "app/main_form.h"
+#include "app/owner_data_list_view.h"
 #include "app/window_layout.h"
 #include "chart/chart_view.h"
 #include "chart/result_charts.h"
@@ -33,7 +34,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -554,9 +554,9 @@ private slots:
         }
 
         // The columns keep at least their designed widths.
-        auto* playView = form.findChild<QTableView*>("ResultListView");
+        auto* playView = form.findChild<OwnerDataListView*>("ResultListView");
         for (std::size_t c = 0; c < PlayListTexts::kColumnCount; ++c)
-            QVERIFY(playView->horizontalHeader()->sectionSize(static_cast<int>(c))
+            QVERIFY(playView->Header()->sectionSize(static_cast<int>(c))
                 >= PlayListTexts::kColumns[c].width);
         auto* bonusView = form.findChild<QTreeView*>("BListView");
         for (std::size_t c = 0; c < kBonusListColumnCount; ++c)
@@ -1235,17 +1235,16 @@ private slots:
         dialogs.openAnswers = { path };
         Trigger(form, "FileOpenMenu");
         QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルの読み込み完了"));
-        auto* plays = static_cast<QTableView*>(form.ListView(kListPlay));
+        auto* plays = static_cast<OwnerDataListView*>(form.ListView(kListPlay));
         const QFontMetrics metrics = plays->fontMetrics();
         for (const int column : { 0, 1, 4, 5 }) {
             const QString widest
                 = column == 4 ? QStringLiteral("-1234567890") : QStringLiteral("1234567891");
-            QVERIFY2(
-                plays->horizontalHeader()->sectionSize(column) > metrics.horizontalAdvance(widest),
+            QVERIFY2(plays->Header()->sectionSize(column) > metrics.horizontalAdvance(widest),
                 qPrintable(QString::number(column)));
         }
         // Users can drag a column wider.
-        QCOMPARE(plays->horizontalHeader()->sectionResizeMode(6), QHeaderView::Interactive);
+        QCOMPARE(plays->Header()->sectionResizeMode(6), QHeaderView::Interactive);
     }
 
     void resizedWindowGivesListsAndGraphsTheRoom()
