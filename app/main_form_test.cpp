@@ -330,6 +330,9 @@ private slots:
         QCOMPARE(form.findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
         QCOMPARE(form.MessageText(), QString());
         QVERIFY(!form.ClockText().isEmpty());
+        // The summary can be selected and copied.
+        QVERIFY(form.findChild<QLabel*>("ResultLabel")->textInteractionFlags()
+            & Qt::TextSelectableByMouse);
 
         QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
         for (const char* name : { "FileOpenMenu", "FileStartMenu", "FileExitMenu", "HelpAboutMenu",
