@@ -1,8 +1,8 @@
 #include "app/about_box.h"
 
-#include "app/dialogs.h"
 #include "app/link_label.h"
 #include "app/links.h"
+#include "app/shell.h"
 
 #include <QFrame>
 #include <QIcon>

@@ -3,12 +3,12 @@
 #include "app/about_box.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -68,18 +68,39 @@ void QtDialogs::ShowAboutBox(TAboutBox& box)
     box.exec();
 }
 
-void DesktopShell::Open(const QUrl& target, const QStringList& parameters)
+bool QtDialogs::RunExportDialog(QWidget* parent, ExportDialogState& state)
 {
-    // A program that takes parameters is started with them; everything else goes to the
-    // desktop's default handler. Neither answer is examined.
-    if (!parameters.isEmpty() && target.isLocalFile()) {
-        const QFileInfo program(target.toLocalFile());
-        if (program.isFile() && program.isExecutable()) {
-            QProcess::startDetached(program.absoluteFilePath(), parameters);
-            return;
-        }
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(state.filters);
+    const int initial
+        = std::clamp(state.filterIndex, 0, static_cast<int>(state.filters.size()) - 1);
+    if (initial >= 0) {
+        dialog.selectNameFilter(state.filters[initial]);
+        dialog.setDefaultSuffix(FilterSuffix(state.filters[initial]));
     }
-    QDesktopServices::openUrl(target);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
+    const QFileInfo info(state.fileName);
+    if (info.isAbsolute())
+        dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    state.fileName = dialog.selectedFiles().constFirst();
+    state.filterIndex
+        = std::max(0, static_cast<int>(state.filters.indexOf(dialog.selectedNameFilter())));
+    return true;
+}
+
+QString FilterSuffix(const QString& filter)
+{
+    const qsizetype start = filter.indexOf(QLatin1String("(*."));
+    if (start < 0)
+        return {};
+    const qsizetype end = filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), start + 3);
+    return filter.mid(start + 3, end < 0 ? -1 : end - start - 3);
 }
 
 QString GeneralErrorText(const QString& text)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/shell.h"
+
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 
 class QWidget;
 class TAboutBox;
@@ -12,6 +13,15 @@ class TAboutBox;
 struct FileDialogState
 {
     QString fileName = QStringLiteral("*.hbx");
+};
+
+// An export's save dialog: the file types offered (for example "CSVファイル (*.csv)"), the index
+// of the one chosen and the file name.
+struct ExportDialogState
+{
+    QString fileName;
+    QStringList filters;
+    int filterIndex = 0;
 };
 
 // Every modal window the main window shows goes through this interface, so that tests can
@@ -32,19 +42,13 @@ public:
     virtual bool RunSaveDialog(QWidget* parent, FileDialogState& state) = 0;
     // Shows the about box modally.
     virtual void ShowAboutBox(TAboutBox& box) = 0;
+    // The export dialog: starts with state.fileName and the type state.filterIndex; on
+    // acceptance stores the chosen name (the chosen type's extension added to a name without
+    // one) and the chosen type's index, and returns true. It asks before replacing a file.
+    virtual bool RunExportDialog(QWidget* parent, ExportDialogState& state) = 0;
 };
 
-// The desktop shell's open operation: a file or URL, handed over without waiting for or
-// checking the answer.
-class Shell
-{
-public:
-    virtual ~Shell() = default;
-    // `parameters` are passed to a program that is started; documents and URLs take none.
-    virtual void Open(const QUrl& target, const QStringList& parameters = {}) = 0;
-};
-
-// The dialogs and the shell of the running program.
+// The dialogs of the running program.
 class QtDialogs final : public Dialogs
 {
 public:
@@ -53,13 +57,11 @@ public:
     bool RunOpenDialog(QWidget* parent, FileDialogState& state) override;
     bool RunSaveDialog(QWidget* parent, FileDialogState& state) override;
     void ShowAboutBox(TAboutBox& box) override;
+    bool RunExportDialog(QWidget* parent, ExportDialogState& state) override;
 };
 
-class DesktopShell final : public Shell
-{
-public:
-    void Open(const QUrl& target, const QStringList& parameters = {}) override;
-};
+// The extension of a file-type filter without its dot: "csv" for "CSVファイル (*.csv)".
+QString FilterSuffix(const QString& filter);
 
 // The general error box's text: `text` with a full stop added when it is not empty and its last
 // character comes after "." in character order.

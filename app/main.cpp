@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/dialogs.h"
 #include "app/main_form.h"
+#include "app/shell.h"
 
 #include <QTranslator>
 #include <exception>
@@ -26,5 +27,6 @@ int main(int argc, char* argv[])
     } catch (...) {
         dialogs.ShowGeneralError(nullptr, QString());
     }
-    return 0;
+    // A start-up that failed is reported to whoever started the program, too.
+    return 1;
 }

@@ -1,78 +1,55 @@
 #include "app/main_form.h"
 
-#include "app/about_box.h"
-#include "app/links.h"
+#include "app/background_job.h"
+#include "app/owner_data_list_view.h"
 #include "app/text_table_model.h"
+#include "app/window_layout.h"
 #include "chart/result_charts.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
-#include "simfile/simulation_file.h"
-#include "simulation/batch.h"
-#include "simulation/memory_budget.h"
+#include "results/widest_texts.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <new>
+#include <climits>
 #include <string>
 #include <utility>
-#include <variant>
 
 namespace {
 
-const QString kRunningText = QStringLiteral("シミュレーション実行中・・・");
-const QString kFinishedText = QStringLiteral("シミュレーション完了");
-const QString kBatchFailedText = QStringLiteral("エラーにより強制終了しました。");
-const QString kBatchCancelledText = QStringLiteral("シミュレーションを中止しました。");
-const QString kRunFailedText = QStringLiteral("エラーによりシミュレーションを中断しました。");
-const QString kSavingBatchText = QStringLiteral("シミュレーションファイルに保存中。");
-const QString kSavedText = QStringLiteral("シミュレーションファイルに保存完了");
-const QString kLoadingText = QStringLiteral("シミュレーションファイルを読み込み中・・・");
-const QString kLoadedText = QStringLiteral("シミュレーションファイルの読み込み完了");
-const QString kLoadFailedText = QStringLiteral("エラーにより読み込みを中断しました。");
-const QString kHiddenSettingHint = QStringLiteral("終了時に設定が確認できます。");
-const QString kOutOfMemoryText = QStringLiteral("メモリが足りません");
-
-// Window-relative rectangles of the designed layout (client pixels at 96 dpi).
-constexpr int kClientWidth = 606;
-constexpr int kClientHeight = 697;
 constexpr int kStatusBarHeight = 21;
 constexpr int kMessagePanelWidth = 450;
 constexpr int kLabel3Right = 149;
 
+// Designed places inside the tab pages.
+constexpr QRect kPlayListPlace { 4, 4, 581, 173 };
+constexpr QRect kBonusListPlace { 4, 5, 525, 172 };
+constexpr std::array<QRect, 4> kTableListPlaces { { { 4, 4, 305, 173 }, { 4, 5, 305, 172 },
+    { 4, 5, 305, 172 }, { 4, 5, 305, 172 } } };
+constexpr QRect kPiePlace { 324, 9, 260, 173 };
+
 QString FromStd(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
-
-std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString PathFromStd(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QPoint place)
@@ -93,15 +70,15 @@ Widget* Placed(Widget* widget, const QString& name, const QRect& geometry)
 }
 
 // The look of a report list: one text line per row, whole-row selection, left-aligned headers
-// of fixed widths.
+// that start at their designed widths and can be dragged wider.
 void SetUpHeader(QHeaderView* header, const std::vector<ListColumn>& columns)
 {
     header->setStretchLastSection(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
-    for (std::size_t c = 0; c < columns.size(); ++c) {
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    for (std::size_t c = 0; c < columns.size(); ++c)
         header->resizeSection(static_cast<int>(c), columns[c].width);
-    }
 }
 
 QTreeView* NewReportList(
@@ -115,31 +92,22 @@ QTreeView* NewReportList(
     view->setWordWrap(false);
     view->setAllColumnsShowFocus(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     SetUpHeader(view->header(), model->Columns());
     return view;
 }
 
-// The play list: a fixed row height and fixed column widths, so that a list of millions of
-// rows is laid out without asking for a single cell.
-QTableView* NewPlayList(
+// The play list: an owner-data list that asks for the cells of the rows on screen only, so that
+// a list of millions of rows is laid out without asking for a single cell or keeping anything
+// per row.
+OwnerDataListView* NewPlayList(
     QWidget* parent, const QString& name, const QRect& geometry, TextTableModel* model)
 {
-    auto* view = Placed(new QTableView(parent), name, geometry);
+    auto* view = Placed(new OwnerDataListView(parent), name, geometry);
     view->setModel(model);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->setShowGrid(false);
-    view->setWordWrap(false);
-    view->setCornerButtonEnabled(false);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    SetUpHeader(view->horizontalHeader(), model->Columns());
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SetUpHeader(view->Header(), model->Columns());
     return view;
 }
 
@@ -152,24 +120,18 @@ void SetGroupBoxLook(QGroupBox* box)
         " left: 8px; padding: 0px 2px; }"));
 }
 
-// The wait cursor while a command plays or reads: the window repaints only at a run's message
-// point, and the cursor tells that it is working.
-class WaitCursor
+QHeaderView* HeaderOf(QAbstractItemView* view)
 {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-QString ExecutableDirectory() { return QCoreApplication::applicationDirPath(); }
+    if (auto* list = qobject_cast<OwnerDataListView*>(view))
+        return list->Header();
+    return static_cast<QTreeView*>(view)->header();
+}
 
 } // namespace
 
-QString ClockText(const QDateTime& now, const QLocale& locale)
+QString ClockText(const QDateTime& now)
 {
-    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    const QString date = now.date().toString(QStringLiteral("yyyy/MM/dd"));
     if (now.time().hour() == 0 && now.time().minute() == 0 && now.time().second() == 0)
         return date;
     return date + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss"));
@@ -182,25 +144,31 @@ TMainForm::TMainForm(
     , shell(shellToUse)
     , slot(seed ? Slot(RandomSource(*seed)) : Slot())
     , history(std::make_shared<GameHistory>())
+    , job(std::make_unique<BackgroundJob>())
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Zoruravuv"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    listExport.filters
+        = { QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("タブ区切りテキスト (*.txt)") };
+    chartExport.filters = { QStringLiteral("PNG画像 (*.png)"), QStringLiteral("SVG画像 (*.svg)") };
 
     BuildMenus();
     BuildControls();
     BuildTabOrder();
+    BuildListActions();
 
-    // The frame fits its fixed client area and cannot be resized.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    // The window opens at its designed size and grows from there; the lists and graphs take
+    // the extra room.
+    const int frameHeight = menuBar()->sizeHint().height() + kStatusBarHeight;
+    setMinimumSize(kDesignedClientSize.width(), kDesignedClientSize.height() + frameHeight);
+    resize(minimumSize());
     if (const QScreen* screen = this->screen()) {
         QRect frame(QPoint(0, 0), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
 
+    connect(job.get(), &BackgroundJob::Finished, this, &TMainForm::CommandEnded);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -209,7 +177,15 @@ TMainForm::TMainForm(
     Timer1Timer();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // A running command is stopped before the data it reads goes; the models are emptied
+    // before the texts they read are destroyed with the window's members.
+    job.reset();
+    for (TextTableModel* model : listModels)
+        model->Clear();
+    charts->Clear();
+}
 
 void TMainForm::BuildMenus()
 {
@@ -219,6 +195,8 @@ void TMainForm::BuildMenus()
     file->setObjectName(QStringLiteral("FileMenu"));
     FileOpenMenu = file->addAction(QStringLiteral("開く(&O)"));
     FileSaveMenu = file->addAction(QStringLiteral("保存(&S)"));
+    FileExportMenu = file->addMenu(QStringLiteral("エクスポート(&E)"));
+    FileExportMenu->setObjectName(QStringLiteral("FileExportMenu"));
     file->addSeparator();
     FileStartMenu = file->addAction(QStringLiteral("開始(&G)"));
     FileExitMenu = file->addAction(QStringLiteral("終了(&X)"));
@@ -242,6 +220,20 @@ void TMainForm::BuildMenus()
     N4->setObjectName(QStringLiteral("N4"));
     FileSaveMenu->setEnabled(false);
 
+    QAction* exportList = FileExportMenu->addAction(QStringLiteral("一覧表(&L)..."));
+    exportList->setObjectName(QStringLiteral("FileExportListMenu"));
+    connect(exportList, &QAction::triggered, this, &TMainForm::ExportCurrentList);
+    FileExportMenu->addSeparator();
+    const std::array<const char*, kChartCount> chartItems { "スランプグラフ(&S)...",
+        "ボーナス間グラフ(&B)...", "1G連情報グラフ(&R)...", "小役出現率グラフ(&K)...",
+        "モード別滞在率グラフ(&M)...", "RT解除情報グラフ(&T)..." };
+    for (std::size_t c = 0; c < kChartCount; ++c) {
+        QAction* item = FileExportMenu->addAction(QString::fromUtf8(chartItems[c]));
+        item->setObjectName(QStringLiteral("FileExportChartMenu%1").arg(c));
+        connect(item, &QAction::triggered, this,
+            [this, c] { ExportChart(static_cast<ChartIndex>(c)); });
+    }
+
     connect(FileOpenMenu, &QAction::triggered, this, &TMainForm::FileOpenMenuClick);
     connect(FileSaveMenu, &QAction::triggered, this, &TMainForm::FileSaveMenuClick);
     connect(FileStartMenu, &QAction::triggered, this, &TMainForm::FileStartMenuClick);
@@ -255,9 +247,9 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildControls()
 {
-    auto* client = new QWidget(this);
+    client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    client->setMinimumSize(kDesignedClientSize);
     setCentralWidget(client);
 
     Label1 = NewLabel(client, QStringLiteral("Label1"), QStringLiteral("Play数"), { 8, 12 });
@@ -283,6 +275,8 @@ void TMainForm::BuildControls()
         { 272, 8, 61, 20 });
     StartButton = Placed(new QPushButton(QStringLiteral("開始"), client),
         QStringLiteral("StartButton"), { 272, 32, 63, 21 });
+    // Enter on the button, or in any of the three inputs, starts.
+    StartButton->setDefault(true);
     ProgressBar1
         = Placed(new QProgressBar(client), QStringLiteral("ProgressBar1"), { 4, 56, 329, 16 });
     ProgressBar1->setRange(0, 100);
@@ -293,17 +287,19 @@ void TMainForm::BuildControls()
         QStringLiteral("GroupBox2"), { 340, 4, 261, 69 });
     SetGroupBoxLook(GroupBox2);
     ResultLabel = NewLabel(GroupBox2, QStringLiteral("ResultLabel"), QString(), { 8, 12 });
+    ResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ResultLabel->setCursor(Qt::IBeamCursor);
 
     PageControl1
         = Placed(new QTabWidget(client), QStringLiteral("PageControl1"), { 4, 76, 597, 209 });
     PageControl1->setUsesScrollButtons(false);
 
-    playListModel = new TextTableModel(PlayListTexts::kColumns, this);
-    bonusListModel = new TextTableModel(kBonusListColumns, this);
+    listModels[kListPlay] = new TextTableModel(PlayListTexts::kColumns, this);
+    listModels[kListBonus] = new TextTableModel(kBonusListColumns, this);
     // The tables' captions and columns do not depend on the counts.
     const std::array<SummaryTable, kTableCount> tableLayout = BuildSummaryTables(ResultStats {});
     for (std::size_t t = 0; t < kTableCount; ++t)
-        tableModels[t] = new TextTableModel(tableLayout[t].columns, this);
+        listModels[kListRen + t] = new TextTableModel(tableLayout[t].columns, this);
 
     auto addPage = [this](const QString& name, const QString& caption) {
         auto* page = new QWidget;
@@ -313,30 +309,31 @@ void TMainForm::BuildControls()
     };
     QWidget* TabSheet1 = addPage(QStringLiteral("TabSheet1"), QStringLiteral("PLAY情報"));
     ResultListView = NewPlayList(
-        TabSheet1, QStringLiteral("ResultListView"), { 4, 4, 581, 173 }, playListModel);
+        TabSheet1, QStringLiteral("ResultListView"), kPlayListPlace, listModels[kListPlay]);
     QWidget* TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("ボーナス情報"));
-    BListView
-        = NewReportList(TabSheet2, QStringLiteral("BListView"), { 4, 5, 525, 172 }, bonusListModel);
+    BListView = NewReportList(
+        TabSheet2, QStringLiteral("BListView"), kBonusListPlace, listModels[kListBonus]);
+    listViews[kListPlay] = ResultListView;
+    listViews[kListBonus] = BListView;
 
     struct TablePage
     {
         const char* page;
         const char* list;
         const char* chart;
-        QRect geometry;
     };
     const std::array<TablePage, kTableCount> tablePages { {
-        { "TabSheet3", "RenListView", "RenChart", { 4, 4, 305, 173 } },
-        { "TabSheet4", "KoyakuListView", "KoyakuChart", { 4, 5, 305, 172 } },
-        { "TabSheet5", "ModeStayListView", "ModeStayChart", { 4, 5, 305, 172 } },
-        { "TabSheet6", "RTCancelListView", "RTCancelChart", { 4, 5, 305, 172 } },
+        { "TabSheet3", "RenListView", "RenChart" },
+        { "TabSheet4", "KoyakuListView", "KoyakuChart" },
+        { "TabSheet5", "ModeStayListView", "ModeStayChart" },
+        { "TabSheet6", "RTCancelListView", "RTCancelChart" },
     } };
     for (std::size_t t = 0; t < kTableCount; ++t) {
         QWidget* page = addPage(QLatin1String(tablePages[t].page), FromStd(tableLayout[t].caption));
         tableViews[t] = NewReportList(
-            page, QLatin1String(tablePages[t].list), tablePages[t].geometry, tableModels[t]);
-        pieAreas[t]
-            = Placed(new QWidget(page), QLatin1String(tablePages[t].chart), { 324, 9, 260, 173 });
+            page, QLatin1String(tablePages[t].list), kTableListPlaces[t], listModels[kListRen + t]);
+        listViews[kListRen + t] = tableViews[t];
+        pieAreas[t] = Placed(new QWidget(page), QLatin1String(tablePages[t].chart), kPiePlace);
     }
     PageControl1->setCurrentIndex(0);
 
@@ -376,19 +373,23 @@ void TMainForm::BuildControls()
 
     QStatusBar* StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(kStatusBarHeight);
     messagePanel = new QLabel(StatusBar1);
     messagePanel->setObjectName(QStringLiteral("MessagePanel"));
-    messagePanel->setFixedWidth(kMessagePanelWidth);
+    messagePanel->setMinimumWidth(kMessagePanelWidth);
     clockPanel = new QLabel(StatusBar1);
     clockPanel->setObjectName(QStringLiteral("ClockPanel"));
     clockPanel->setAlignment(Qt::AlignCenter);
-    StatusBar1->addWidget(messagePanel);
-    StatusBar1->addWidget(clockPanel, 1);
+    StatusBar1->addWidget(messagePanel, 1);
+    StatusBar1->addPermanentWidget(clockPanel);
 
     connect(FlevelButton, &QPushButton::clicked, this, &TMainForm::FlevelButtonClick);
     connect(StartButton, &QPushButton::clicked, this, &TMainForm::StartButtonClic);
+    for (QLineEdit* input : { PlayNumEdit, FlevelComboBox->lineEdit(), SimNumEdit })
+        connect(input, &QLineEdit::returnPressed, this, &TMainForm::FileStartMenuClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("CancelShortcut"));
+    connect(escape, &QShortcut::activated, this, &TMainForm::CancelCommand);
 }
 
 void TMainForm::BuildTabOrder()
@@ -407,6 +408,40 @@ void TMainForm::BuildTabOrder()
         setTabOrder(order[i - 1], order[i]);
 }
 
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    PlaceControls();
+}
+
+void TMainForm::PlaceControls()
+{
+    const WindowLayout layout(client->size());
+    GroupBox2->setGeometry(layout.GroupBox2());
+    PageControl1->setGeometry(layout.PageControl1());
+    SlumpChart2->setGeometry(layout.SlumpChart2());
+    SlumpChart->setGeometry(layout.SlumpChart());
+    GroupBox1->setGeometry(layout.GroupBox1());
+    ResultListView->setGeometry(layout.PageList(kPlayListPlace));
+    BListView->setGeometry(layout.PageList(kBonusListPlace));
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        tableViews[t]->setGeometry(layout.TableList(kTableListPlaces[t]));
+        pieAreas[t]->setGeometry(layout.PieArea(kPiePlace));
+    }
+}
+
+QWidget* TMainForm::Chart(ChartIndex chart) const
+{
+    switch (chart) {
+    case kChartSlump:
+        return charts->SlumpChartWidget();
+    case kChartBonus:
+        return charts->SlumpChart2Widget();
+    default:
+        return charts->PieChartWidget(static_cast<PieIndex>(chart - kChartRen));
+    }
+}
+
 QString TMainForm::MessageText() const { return messagePanel->text(); }
 
 QString TMainForm::ClockText() const { return clockPanel->text(); }
@@ -422,170 +457,96 @@ void TMainForm::SetLabel3Text(const QString& text)
     Label3->move(std::max(0, kLabel3Right + 1 - Label3->width()), Label3->y());
 }
 
-void TMainForm::MessagePoint(bool hiddenSetting)
+void TMainForm::MessagePoint(bool) { }
+
+void TMainForm::Timer1Timer()
 {
-    SetLabel3Text(hiddenSetting ? kHiddenSettingHint : QString());
-    // The one point of a run where the window repaints and handles waiting input; the game
-    // loop that follows takes well under a second even for millions of games.
-    QCoreApplication::processEvents();
+    clockPanel->setText(::ClockText(QDateTime::currentDateTime()));
+    if (busy)
+        ShowProgress();
 }
 
-void TMainForm::ShowCommandError(const QString& text)
+void TMainForm::ShowProgress()
 {
-    dialogs.ShowGeneralError(this, GeneralErrorText(text));
+    if (progressView && !job->CancelRequested())
+        progressView();
 }
 
-void TMainForm::StartButtonClic() { FileStartMenuClick(); }
-
-void TMainForm::FileStartMenuClick()
+std::shared_ptr<const TMainForm::Display> TMainForm::ComputeDisplay(
+    std::shared_ptr<const GameHistory> shownHistory)
 {
-    // A start that arrives at a run's message point would nest a second run in the first.
-    if (busy) {
-        QApplication::beep();
-        return;
+    auto display = std::make_shared<Display>();
+    auto results = std::make_shared<const Results>(ComputeResults(*shownHistory));
+    const auto playWidest = PlayListWidestTexts(*shownHistory);
+    display->widestTexts[kListPlay].assign(playWidest.begin(), playWidest.end());
+    const std::vector<BonusRow>& bonusRows = results->bonusRows;
+    display->widestTexts[kListBonus] = WidestCells(bonusRows.size(), kBonusListColumnCount,
+        [&](std::size_t row, std::size_t column) -> std::string_view {
+            return bonusRows[row].cells[column];
+        });
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        const SummaryTable& table = results->tables[t];
+        display->widestTexts[kListRen + t] = WidestCells(table.rows.size(), table.columns.size(),
+            [&](std::size_t row, std::size_t column) -> std::string_view {
+                return column < table.rows[row].size() ? table.rows[row][column] : "";
+            });
     }
-    const auto checked
-        = CheckStartInputs(ToStd(PlayNumEdit->text()), ToStd(FlevelComboBox->currentText()),
-            ToStd(SimNumEdit->text()), MemoryBudget(SystemAvailableMemory()));
-    if (const auto* rejection = std::get_if<StartRejection>(&checked)) {
-        using Kind = StartRejection::Kind;
-        if (rejection->kind == Kind::PlayNumNotInteger
-            || rejection->kind == Kind::SimNumNotInteger) {
-            ShowCommandError(FromStd(rejection->message));
-            return;
-        }
-        dialogs.ShowInputError(this, FromStd(rejection->message));
-        SetMessage(QString());
-        return;
-    }
-    const StartRequest& request = std::get<StartRequest>(checked);
-
-    RunBusyCommand(kRunningText, kRunFailedText, [&] {
-        if (request.runs == 1) {
-            const WaitCursor waiting;
-            RunSimulation(request);
-            ShowResults();
-            SetMessage(kFinishedText);
-            return;
-        }
-        switch (RunBatchSimulation(request)) {
-        case BatchEnd::Completed:
-            SetMessage(kFinishedText);
-            break;
-        case BatchEnd::Cancelled:
-            SetMessage(kBatchCancelledText);
-            break;
-        case BatchEnd::WriteFailed:
-            SetMessage(kBatchFailedText);
-            break;
-        }
-    });
+    display->history = std::move(shownHistory);
+    display->results = std::move(results);
+    return display;
 }
 
-void TMainForm::RunBusyCommand(
-    const QString& busyText, const QString& failedText, const std::function<void()>& work)
+void TMainForm::ClearDisplays()
 {
-    busy = true;
-    StartButton->setEnabled(false);
-    SetMessage(busyText);
-    // An error that escapes the command returns the window to idle and is reported.
-    QString error;
-    try {
-        work();
-    } catch (const std::bad_alloc&) {
-        error = kOutOfMemoryText;
-    } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    busy = false;
-    StartButton->setEnabled(true);
-    if (!error.isNull()) {
-        SetMessage(failedText);
-        ShowCommandError(error);
-    }
-}
-
-void TMainForm::RunSimulation(const StartRequest& request)
-{
-    auto next = std::make_shared<GameHistory>();
-    const bool hidden = request.setting.hidden;
-    ::RunSimulation(
-        slot, request.games, request.setting, *next, [this, hidden] { MessagePoint(hidden); });
-    history = std::move(next);
-    header = { slot.GetSetting(), slot.normalGames };
-}
-
-TMainForm::BatchEnd TMainForm::RunBatchSimulation(const StartRequest& request)
-{
-    // Without a chosen name nothing is played or written.
-    if (!dialogs.RunSaveDialog(this, saveDialog))
-        return BatchEnd::Cancelled;
-
-    const WaitCursor waiting;
-    const bool hidden = request.setting.hidden;
-    BatchCallbacks callbacks;
-    callbacks.writeFile
-        = [](const std::string& path, const RunHeader& runHeader, const GameHistory& runs) {
-              return WriteSimulationFile(path, runHeader, runs).ok;
-          };
-    callbacks.fileWritten = [this](std::int32_t, const std::string& path, int progress) {
-        StartButton->setEnabled(false);
-        SetMessage(kSavingBatchText + PathFromStd(path));
-        ProgressBar1->setValue(progress);
-    };
-    callbacks.messagePoint = [this, hidden] { MessagePoint(hidden); };
-
-    // The batch plays into a history of its own: the displays keep reading the one they show.
-    auto played = std::make_shared<GameHistory>();
-    RunHeader playedHeader;
-    const BatchResult result = ::RunBatchSimulation(
-        slot, request, PathToStd(saveDialog.fileName), *played, playedHeader, callbacks);
-    // The run whose file failed was played and stays, as after a complete batch.
-    history = std::move(played);
-    header = playedHeader;
-    return result == BatchResult::Completed ? BatchEnd::Completed : BatchEnd::WriteFailed;
+    for (TextTableModel* model : listModels)
+        model->Clear();
+    playListTexts.SetHistory(nullptr);
+    charts->Clear();
+    ResultLabel->clear();
+    shown.reset();
 }
 
 void TMainForm::ShowResults()
 {
     // The displays are emptied first, so that the previous results are released before the new
     // ones are built: a long run is never held twice.
-    playListModel->Clear();
-    playListTexts.SetHistory(nullptr);
-    bonusListModel->Clear();
-    for (TextTableModel* model : tableModels)
-        model->Clear();
-    charts->Clear();
-    ResultLabel->clear();
-    shownHistory.reset();
+    ClearDisplays();
+    ShowDisplay(ComputeDisplay(history));
+}
 
-    auto results = std::make_shared<const Results>(ComputeResults(*history));
+void TMainForm::ShowDisplay(std::shared_ptr<const Display> display)
+{
+    ClearDisplays();
+    shown = std::move(display);
+    const std::shared_ptr<const Results>& results = shown->results;
 
-    shownHistory = history;
-    playListTexts.SetHistory(shownHistory.get());
-    playListModel->SetRows(
+    playListTexts.SetHistory(shown->history.get());
+    listModels[kListPlay]->SetRows(
         playListTexts.size(), [texts = &playListTexts](std::size_t row, std::size_t column) {
             return texts->Cell(row, column);
         });
 
-    bonusListModel->SetRows(
+    listModels[kListBonus]->SetRows(
         results->bonusRows.size(), [results](std::size_t row, std::size_t column) {
             return results->bonusRows[row].cells[column];
         });
     // The list scrolls down by 10 pixels for every bonus whose yield is known.
-    int completed = 0;
+    std::int64_t completed = 0;
     for (const BonusRow& row : results->bonusRows)
         completed += row.cells[kBonusListColumnCount - 1].empty() ? 0 : 1;
     BListView->doItemsLayout();
-    BListView->verticalScrollBar()->setValue(completed * 10);
+    BListView->verticalScrollBar()->setValue(
+        static_cast<int>(std::min<std::int64_t>(completed * 10, INT_MAX)));
 
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        tableModels[t]->SetRows(
+        listModels[kListRen + t]->SetRows(
             results->tables[t].rows.size(), [results, t](std::size_t row, std::size_t column) {
                 const std::vector<std::string>& cells = results->tables[t].rows[row];
                 return column < cells.size() ? cells[column] : std::string();
             });
     }
+    for (std::size_t list = 0; list < kListCount; ++list)
+        FitColumns(static_cast<ListIndex>(list), shown->widestTexts[list]);
 
     // The charts share the feeds with the rest of the results instead of copying them.
     charts->Show(std::shared_ptr<const ChartFeeds>(results, &results->charts));
@@ -593,51 +554,30 @@ void TMainForm::ShowResults()
     ProgressBar1->setValue(results->progress);
     ResultLabel->setText(FromStd(results->summary));
     ResultLabel->adjustSize();
-    FileSaveMenu->setEnabled(true);
+    resultsShown = true;
+    FileSaveMenu->setEnabled(!busy);
 }
 
-void TMainForm::FileOpenMenuClick()
+void TMainForm::FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts)
 {
-    if (busy) {
-        QApplication::beep();
-        return;
-    }
-    // Cancelling changes nothing.
-    if (!dialogs.RunOpenDialog(this, openDialog))
-        return;
-
-    RunBusyCommand(kLoadingText, kLoadFailedText, [&] {
-        const WaitCursor waiting;
-        ReadFileResult file = ReadSimulationFile(
-            PathToStd(openDialog.fileName), MemoryBudget(SystemAvailableMemory()));
-        if (!file.status.ok) {
-            // Nothing changes: the previous history and display stay.
-            SetMessage(FromStd(file.status.message));
-            if (file.failure == ReadFailure::kNotSimulationFile)
-                dialogs.ShowInputError(this, FromStd(file.status.message));
-            return;
+    QAbstractItemView* view = listViews[list];
+    QHeaderView* columnHeader = HeaderOf(view);
+    const QFontMetrics cells = view->fontMetrics();
+    const QFontMetrics headers = columnHeader->fontMetrics();
+    // The item's text margins on both sides, and a few pixels so that nothing is cut off.
+    const int margin
+        = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
+    const std::vector<ListColumn>& columns = listModels[list]->Columns();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        int width = headers.horizontalAdvance(FromStd(columns[c].header)) + margin;
+        if (c < widestTexts.size()) {
+            for (const std::string& text : widestTexts[c])
+                width = std::max(width, cells.horizontalAdvance(FromStd(text)) + margin);
         }
-        history = std::make_shared<GameHistory>(std::move(file.history));
-        header = file.header;
-        FlevelComboBox->setCurrentText(QString::number(file.header.setting));
-        PlayNumEdit->setText(QString::number(file.header.normalGames));
-        ShowResults();
-        SetMessage(kLoadedText);
-    });
-}
-
-void TMainForm::FileSaveMenuClick()
-{
-    if (busy) {
-        QApplication::beep();
-        return;
+        const int section = static_cast<int>(c);
+        if (width > columnHeader->sectionSize(section))
+            columnHeader->resizeSection(section, width);
     }
-    // The header of the history itself: a run's setting and games, or an opened file's own.
-    const RunHeader values = header;
-    if (!dialogs.RunSaveDialog(this, saveDialog))
-        return;
-    const FileResult result = WriteSimulationFile(PathToStd(saveDialog.fileName), values, *history);
-    SetMessage(result.ok ? kSavedText : FromStd(result.message));
 }
 
 void TMainForm::FileExitMenuClick() { close(); }
@@ -645,34 +585,6 @@ void TMainForm::FileExitMenuClick() { close(); }
 void TMainForm::FlevelButtonClick()
 {
     FlevelComboBox->setCurrentText(QString::number(slot.GetSetting()));
-}
-
-void TMainForm::HelpAboutMenuClick()
-{
-    if (aboutBox != nullptr)
-        dialogs.ShowAboutBox(*aboutBox);
-}
-
-void TMainForm::OpenBesideExecutable(const QString& fileName, const QStringList& parameters)
-{
-    shell.Open(QUrl::fromLocalFile(QDir(ExecutableDirectory()).filePath(fileName)), parameters);
-}
-
-void TMainForm::HelpManMenuClick() { OpenBesideExecutable(kManualFileName, {}); }
-
-void TMainForm::JWord1Click()
-{
-    OpenBesideExecutable(
-        kJWordInstallerFileName, kJWordInstallerParameters.split(QLatin1Char(' ')));
-}
-
-void TMainForm::N3Click() { shell.Open(QUrl(kHomePageUrl)); }
-
-void TMainForm::N4Click() { shell.Open(QUrl(kAdPageUrl)); }
-
-void TMainForm::Timer1Timer()
-{
-    clockPanel->setText(::ClockText(QDateTime::currentDateTime(), QLocale::system()));
 }
 
 void TMainForm::SetMarkerVisible(MarkerIndex marker, QCheckBox* box)

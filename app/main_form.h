@@ -4,6 +4,7 @@
 #include "machine/slot.h"
 #include "results/chart_feeds.h"
 #include "results/play_list.h"
+#include "results/table_text.h"
 #include "simulation/game_history.h"
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
@@ -14,27 +15,59 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+class BackgroundJob;
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 class QTimer;
 class QTreeView;
+class OwnerDataListView;
 class ResultCharts;
 class TAboutBox;
 class TextTableModel;
+class THelpWindow;
+struct Results;
+
+// The lists of the tab pages, in page order.
+enum ListIndex : std::size_t {
+    kListPlay, // ResultListView, "PLAY情報"
+    kListBonus, // BListView, "ボーナス情報"
+    kListRen,
+    kListKoyaku,
+    kListModeStay,
+    kListRtCancel,
+    kListCount
+};
+
+// The charts, in the order of ファイル > エクスポート.
+enum ChartIndex : std::size_t {
+    kChartSlump, // SlumpChart
+    kChartBonus, // SlumpChart2
+    kChartRen,
+    kChartKoyaku,
+    kChartModeStay,
+    kChartRtCancel,
+    kChartCount
+};
 
 // The main window: the inputs, the start command, the results display, the simulation file
-// commands, the batch, the setting check and the help menu. It owns the machine, the history
-// of the last run (or opened file) and what the displays show; the rules live in the core
-// libraries, the window maps them onto widgets.
+// commands, the batch, copy and export, the setting check and the help menu. It owns the
+// machine, the history of the last run (or opened file) and what the displays show; the rules
+// live in the core libraries, the window maps them onto widgets.
+// Runs, batches, opening, saving and exporting a list play on a worker thread while the window
+// stays alive; one of them at a time.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -66,6 +99,18 @@ public:
     void TawaraCheckBoxClick();
     void MatuCheckBoxClick();
     void HazureCheckBoxClick();
+    // "中止" (the start button during a command, or Esc): stops the running command; a run
+    // stops within a few thousand games and changes nothing.
+    void CancelCommand();
+
+    // Copy and export. A copy puts the selected rows of a list, with its headers, on the
+    // clipboard as tab-separated text; an export saves a whole list as CSV or tab-separated
+    // text, or a chart as PNG or SVG, to a file chosen in the export dialog.
+    void CopyList(ListIndex list);
+    void SelectAllRows(ListIndex list);
+    void ExportList(ListIndex list);
+    void ExportCurrentList();
+    void ExportChart(ChartIndex chart);
 
     // Maps the results of the current history onto every display and enables saving.
     void ShowResults();
@@ -78,46 +123,99 @@ public:
     QString ClockText() const;
     bool IsBusy() const { return busy; }
     ResultCharts* Charts() const { return charts.get(); }
+    QAbstractItemView* ListView(ListIndex list) const { return listViews[list]; }
+    QWidget* Chart(ChartIndex chart) const;
+    THelpWindow* HelpWindow() const { return helpWindow; }
+    // The whole list as a table to copy or export (what the list shows).
+    TextTable ListTable(ListIndex list) const;
+
+signals:
+    // A command that ran on the worker has ended and the window is idle again.
+    void CommandFinished();
 
 protected:
-    // The one point of a run where pending window messages are processed.
+    // The one point of each run, after its setting is chosen, where the design let window
+    // messages be processed. Runs play on the worker thread now, so this is called there and
+    // touches no widget.
     virtual void MessagePoint(bool hiddenSetting);
+    // The running command's job; Cancel() on it may be called from any thread.
+    BackgroundJob& Job() const { return *job; }
+
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a results display shows, computed off the interface thread.
+    struct Display
+    {
+        std::shared_ptr<const GameHistory> history;
+        std::shared_ptr<const Results> results;
+        std::array<std::vector<std::vector<std::string>>, kListCount> widestTexts;
+    };
+    static std::shared_ptr<const Display> ComputeDisplay(
+        std::shared_ptr<const GameHistory> history);
+
     void BuildControls();
     void BuildMenus();
     void BuildTabOrder();
+    void BuildListActions();
+    void PlaceControls();
     void SetMessage(const QString& text);
     void SetLabel3Text(const QString& text);
-    // One run into a new history, swapped in when complete.
-    void RunSimulation(const StartRequest& request);
-    enum class BatchEnd { Completed, Cancelled, WriteFailed };
-    BatchEnd RunBatchSimulation(const StartRequest& request);
     void ShowCommandError(const QString& text);
-    // Runs a command that marks the window busy: the start button disabled and `busyText` in
-    // the message panel; afterwards idle again, with `failedText` if an error escaped.
-    void RunBusyCommand(
-        const QString& busyText, const QString& failedText, const std::function<void()>& work);
+    void StartRun(const StartRequest& request);
+    void StartBatch(const StartRequest& request);
+    void SaveTo(const QString& path);
+    // Runs `work` on the worker with the window busy: `busyText` in the message panel, the
+    // inputs and commands that would change the run disabled, the start button turned into
+    // "中止" when `cancellable`. When the work has ended, `finish` runs on the interface thread;
+    // if an error escaped the work, `failedText` and the error box instead.
+    void RunBusyCommand(const QString& busyText, const QString& failedText, bool cancellable,
+        std::function<void(RunControl&)> work, std::function<void()> finish);
+    // Keeps what a command changes before it ends (Label3, the progress bar), to put back when
+    // it is cancelled or fails.
+    void RememberDisplay();
+    void CommandEnded();
+    void SetBusy(bool busyNow, bool cancellable);
+    // Progress of the running command, shown at every timer tick; none: the bar just shows
+    // that the window is busy.
+    void ShowProgress();
+    void ShowDisplay(std::shared_ptr<const Display> display);
+    void ClearDisplays();
+    void FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts);
+    void ShowListMenu(ListIndex list, const QPoint& position);
+    void ShowChartMenu(ChartIndex chart, const QPoint& globalPosition);
     void SetMarkerVisible(MarkerIndex marker, QCheckBox* box);
     void OpenBesideExecutable(const QString& fileName, const QStringList& parameters);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Dialogs& dialogs;
     Shell& shell;
     TAboutBox* aboutBox = nullptr;
+    THelpWindow* helpWindow = nullptr;
 
     Slot slot;
     // The last run played or file opened: what "保存(&S)" writes, with its header values.
     std::shared_ptr<GameHistory> history;
     RunHeader header;
-    // The history the displays show; the play list reads its rows from it. After a batch it
-    // differs from `history` until the next display.
-    std::shared_ptr<const GameHistory> shownHistory;
+    // What the displays show; the play list reads its rows from its history. After a batch
+    // the history differs from `history` until the next display.
+    std::shared_ptr<const Display> shown;
     PlayListTexts playListTexts;
 
     FileDialogState openDialog;
     FileDialogState saveDialog;
+    ExportDialogState listExport;
+    ExportDialogState chartExport;
     bool busy = false;
+    bool resultsShown = false;
+    std::unique_ptr<BackgroundJob> job;
+    std::function<void()> pendingFinish;
+    QString pendingFailedText;
+    QString hintBeforeCommand;
+    int progressBeforeCommand = 0;
+    std::function<void()> progressView;
 
+    QWidget* client;
     QLabel* Label1;
     QLineEdit* PlayNumEdit;
     QLabel* Label2;
@@ -131,9 +229,10 @@ private:
     QGroupBox* GroupBox2;
     QLabel* ResultLabel;
     QTabWidget* PageControl1;
-    QTableView* ResultListView;
+    OwnerDataListView* ResultListView;
     QTreeView* BListView;
     std::array<QTreeView*, 4> tableViews {};
+    std::array<QAbstractItemView*, kListCount> listViews {};
     QWidget* SlumpChart2;
     QWidget* SlumpChart;
     std::array<QWidget*, 4> pieAreas {};
@@ -145,6 +244,7 @@ private:
 
     QAction* FileOpenMenu;
     QAction* FileSaveMenu;
+    QMenu* FileExportMenu;
     QAction* FileStartMenu;
     QAction* FileExitMenu;
     QAction* HelpAboutMenu;
@@ -153,12 +253,10 @@ private:
     QAction* N3;
     QAction* N4;
 
-    TextTableModel* playListModel;
-    TextTableModel* bonusListModel;
-    std::array<TextTableModel*, 4> tableModels {};
+    std::array<TextTableModel*, kListCount> listModels {};
     std::unique_ptr<ResultCharts> charts;
 };
 
-// The clock panel's text: the date in the locale's short format, a space and the time to the
-// second; at exactly midnight the date alone.
-QString ClockText(const QDateTime& now, const QLocale& locale);
+// The clock panel's text: the local date and time as "2026/12/12 16:46:09", whatever the
+// system's locale; at exactly midnight the date alone.
+QString ClockText(const QDateTime& now);

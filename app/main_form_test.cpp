@@ -1,33 +1,44 @@
 #include "app/about_box.h"
 #include "app/application.h"
+#include "app/background_job.h"
 #include "app/dialogs.h"
+#include "app/help_window.h"
 #include "app/links.h"
 #include "app/main_form.h"
+#include "app/owner_data_list_view.h"
+#include "app/window_layout.h"
+#include "chart/chart_view.h"
 #include "chart/result_charts.h"
 #include "results/play_list.h"
 #include "results/results.h"
+#include "results/test_csv.h"
 #include "simfile/simulation_file.h"
+#include "simulation/batch.h"
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QTreeView>
+#include <QtEndian>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -64,8 +75,21 @@ public:
         return Answer(saveAnswers, saveNamesShown, state);
     }
     void ShowAboutBox(TAboutBox&) override { ++aboutShown; }
+    // An export answer names the file and the type chosen; none cancels.
+    bool RunExportDialog(QWidget*, ExportDialogState& state) override
+    {
+        exportNamesShown.push_back(state.fileName);
+        if (exportAnswers.isEmpty())
+            return false;
+        const auto [name, type] = exportAnswers.takeFirst();
+        state.fileName = name;
+        state.filterIndex = type;
+        return true;
+    }
 
     QList<Box> boxes;
+    QList<std::pair<QString, int>> exportAnswers;
+    QStringList exportNamesShown;
     QStringList openAnswers;
     QStringList saveAnswers;
     QStringList openNamesShown;
@@ -94,14 +118,17 @@ public:
         QUrl target;
         QStringList parameters;
     };
-    void Open(const QUrl& target, const QStringList& parameters) override
+    bool Open(const QUrl& target, const QStringList& parameters) override
     {
         requests.push_back({ target, parameters });
+        return opens;
     }
     QList<Request> requests;
+    bool opens = true;
 };
 
-// A window whose run fails at its message point, on the run numbered `failingRun` (from 1).
+// A window whose run fails at its message point (on the worker thread), on the run numbered
+// `failingRun` (from 1).
 class FailingForm final : public TMainForm
 {
 public:
@@ -123,6 +150,55 @@ private:
     int failingRun;
     int runs = 0;
 };
+
+// A window whose command is cancelled from the worker at the message point of run
+// `cancelledRun` (from 1): the cancel arrives at a known point of a batch.
+class CancellingForm final : public TMainForm
+{
+public:
+    CancellingForm(Dialogs& fakeDialogs, Shell& fakeShell, int cancelled)
+        : TMainForm(fakeDialogs, fakeShell, kSeed)
+        , cancelledRun(cancelled)
+    {
+    }
+
+protected:
+    void MessagePoint(bool) override
+    {
+        if (++runs == cancelledRun)
+            Job().Cancel();
+    }
+
+private:
+    int cancelledRun;
+    int runs = 0;
+};
+
+// Waits until the window's command has ended.
+bool WaitIdle(TMainForm& form)
+{
+    if (!form.IsBusy())
+        return true;
+    QSignalSpy finished(&form, &TMainForm::CommandFinished);
+    return finished.wait(120000) && !form.IsBusy();
+}
+
+// Writes a simulation file of the given header and records.
+void WriteFile(const QString& path, std::int32_t setting, std::int32_t games,
+    const std::vector<std::array<std::int32_t, 10>>& records)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const auto put = [&](std::int32_t value) {
+        const qint32 little = qToLittleEndian<qint32>(value);
+        file.write(reinterpret_cast<const char*>(&little), sizeof little);
+    };
+    put(setting);
+    put(games);
+    for (const auto& record : records)
+        for (const std::int32_t value : record)
+            put(value);
+}
 
 QString Text(std::string_view text)
 {
@@ -170,9 +246,10 @@ DisplayTexts Snapshot(const TMainForm& form)
 }
 
 // The history a run makes on a fresh machine with the same seed, made without a window.
-std::vector<GameHistory> PlayAlone(std::int32_t games, SettingChoice setting, int runs)
+std::vector<GameHistory> PlayAlone(
+    std::int32_t games, SettingChoice setting, int runs, std::uint32_t seed = kSeed)
 {
-    Slot slot { RandomSource(kSeed) };
+    Slot slot { RandomSource(seed) };
     std::vector<GameHistory> histories(static_cast<std::size_t>(runs));
     for (GameHistory& history : histories)
         RunSimulation(slot, games, setting, history);
@@ -208,10 +285,17 @@ private:
         Setting(form)->setCurrentText(setting);
         Edit(form, "SimNumEdit")->setText(runs);
     }
+    // Starts as the button does and waits until the command has ended.
     void Start(TMainForm& form, const QString& games, const QString& setting, const QString& runs)
     {
         Enter(form, games, setting, runs);
         Button(form, "StartButton")->click();
+        QVERIFY(WaitIdle(form));
+    }
+    void Trigger(TMainForm& form, const char* menu)
+    {
+        Menu(form, menu)->trigger();
+        QVERIFY(WaitIdle(form));
     }
     QString Path(const QString& name) { return directory.filePath(name); }
 
@@ -226,10 +310,10 @@ private slots:
     {
         TMainForm form(dialogs, shell, kSeed);
         QCOMPARE(form.windowTitle(), QStringLiteral("Zoruravuv"));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
+        // It opens at its designed size and can grow, not shrink.
         QCOMPARE(form.centralWidget()->size(), QSize(606, 697 - 21));
-        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(form.size(), form.minimumSize());
+        QVERIFY(form.maximumWidth() > 606);
 
         QCOMPARE(Edit(form, "PlayNumEdit")->text(), QStringLiteral("1"));
         QCOMPARE(Edit(form, "SimNumEdit")->text(), QStringLiteral("1"));
@@ -246,6 +330,9 @@ private slots:
         QCOMPARE(form.findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
         QCOMPARE(form.MessageText(), QString());
         QVERIFY(!form.ClockText().isEmpty());
+        // The summary can be selected and copied.
+        QVERIFY(form.findChild<QLabel*>("ResultLabel")->textInteractionFlags()
+            & Qt::TextSelectableByMouse);
 
         QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
         for (const char* name : { "FileOpenMenu", "FileStartMenu", "FileExitMenu", "HelpAboutMenu",
@@ -460,7 +547,7 @@ private slots:
             for (std::size_t c = 0; c < want.columns.size(); ++c) {
                 QCOMPARE(table->headerData(static_cast<int>(c), Qt::Horizontal).toString(),
                     Text(want.columns[c].header));
-                QCOMPARE(view->header()->sectionSize(static_cast<int>(c)), want.columns[c].width);
+                QVERIFY(view->header()->sectionSize(static_cast<int>(c)) >= want.columns[c].width);
             }
             for (std::size_t r = 0; r < want.rows.size(); ++r)
                 for (std::size_t c = 0; c < want.columns.size(); ++c)
@@ -469,15 +556,15 @@ private slots:
                         Text(want.rows[r][c]));
         }
 
-        // The column widths of the two lists.
-        auto* playView = form.findChild<QTableView*>("ResultListView");
+        // The columns keep at least their designed widths.
+        auto* playView = form.findChild<OwnerDataListView*>("ResultListView");
         for (std::size_t c = 0; c < PlayListTexts::kColumnCount; ++c)
-            QCOMPARE(playView->horizontalHeader()->sectionSize(static_cast<int>(c)),
-                PlayListTexts::kColumns[c].width);
+            QVERIFY(playView->Header()->sectionSize(static_cast<int>(c))
+                >= PlayListTexts::kColumns[c].width);
         auto* bonusView = form.findChild<QTreeView*>("BListView");
         for (std::size_t c = 0; c < kBonusListColumnCount; ++c)
-            QCOMPARE(
-                bonusView->header()->sectionSize(static_cast<int>(c)), kBonusListColumns[c].width);
+            QVERIFY(bonusView->header()->sectionSize(static_cast<int>(c))
+                >= kBonusListColumns[c].width);
     }
 
     void showingTwiceGivesTheSameDisplay()
@@ -537,7 +624,7 @@ private slots:
 
         const QString path = Path("run.hbx");
         dialogs.saveAnswers = { path };
-        Menu(form, "FileSaveMenu")->trigger();
+        Trigger(form, "FileSaveMenu");
         QCOMPARE(dialogs.saveNamesShown, QStringList { "*.hbx" });
         QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルに保存完了"));
         QCOMPARE(QFileInfo(path).size(), qint64(8 + 40 * played.size()));
@@ -546,7 +633,7 @@ private slots:
         QVERIFY(!(form.History() == played));
 
         dialogs.openAnswers = { path };
-        Menu(form, "FileOpenMenu")->trigger();
+        Trigger(form, "FileOpenMenu");
         QCOMPARE(dialogs.openNamesShown, QStringList { "*.hbx" });
         QVERIFY(form.History() == played);
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("3"));
@@ -566,13 +653,16 @@ private slots:
         const QString opened = Path("opened.hbx");
         dialogs.saveAnswers = { opened };
         form.FileSaveMenuClick();
+        QVERIFY(WaitIdle(form));
         Start(form, "80", "2", "1");
 
         dialogs.openAnswers = { opened };
         form.FileOpenMenuClick();
+        QVERIFY(WaitIdle(form));
         const QString saved = Path("saved-again.hbx");
         dialogs.saveAnswers = { saved };
         form.FileSaveMenuClick();
+        QVERIFY(WaitIdle(form));
         QCOMPARE(dialogs.saveNamesShown.last(), opened); // the dialog remembers its name
 
         QFile a(opened), b(saved);
@@ -587,8 +677,10 @@ private slots:
         const QString path = Path("cancel.hbx");
         dialogs.saveAnswers = { path };
         form.FileSaveMenuClick();
+        QVERIFY(WaitIdle(form));
         dialogs.openAnswers = { path };
         form.FileOpenMenuClick();
+        QVERIFY(WaitIdle(form));
         const GameHistory before = form.History();
         const DisplayTexts shown = Snapshot(form);
 
@@ -598,12 +690,14 @@ private slots:
         file.close();
         dialogs.openAnswers = { QString() };
         form.FileOpenMenuClick();
+        QVERIFY(WaitIdle(form));
         QVERIFY(form.History() == before);
         QCOMPARE(Snapshot(form), shown);
 
         // A file that cannot be read says so and changes nothing else.
         dialogs.openAnswers = { Path("missing.hbx") };
         form.FileOpenMenuClick();
+        QVERIFY(WaitIdle(form));
         QVERIFY(form.History() == before);
         QCOMPARE(Snapshot(form), shown);
         QVERIFY(form.MessageText().contains("missing.hbx"));
@@ -618,6 +712,7 @@ private slots:
         dialogs.boxes.clear();
         dialogs.openAnswers = { image };
         form.FileOpenMenuClick();
+        QVERIFY(WaitIdle(form));
         QVERIFY(form.History() == before);
         QCOMPARE(Snapshot(form), shown);
         QCOMPARE(dialogs.boxes.size(), 1);
@@ -630,6 +725,7 @@ private slots:
         const QString unwritable = Path("no-such-folder/run.hbx");
         dialogs.saveAnswers = { unwritable };
         form.FileSaveMenuClick();
+        QVERIFY(WaitIdle(form));
         QVERIFY(!QFileInfo::exists(unwritable));
         QVERIFY(form.MessageText() != QStringLiteral("シミュレーションファイルに保存完了"));
         QVERIFY(form.MessageText().contains("run.hbx"));
@@ -638,6 +734,7 @@ private slots:
         const QString message = form.MessageText();
         dialogs.saveAnswers = { QString() };
         form.FileSaveMenuClick();
+        QVERIFY(WaitIdle(form));
         QCOMPARE(form.MessageText(), message);
     }
 
@@ -654,6 +751,7 @@ private slots:
 
         dialogs.openAnswers = { path };
         form.FileOpenMenuClick();
+        QVERIFY(WaitIdle(form));
         QVERIFY(form.History().empty());
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("6"));
         QCOMPARE(Edit(form, "PlayNumEdit")->text(), QStringLiteral("300"));
@@ -670,14 +768,9 @@ private slots:
         TMainForm form(dialogs, shell, kSeed);
         const DisplayTexts before = Snapshot(form);
         dialogs.saveAnswers = { Path("batch.hbx") };
-        QSignalSpy progress(
-            form.findChild<QProgressBar*>("ProgressBar1"), &QProgressBar::valueChanged);
         Start(form, "50", "2", "3");
 
-        QCOMPARE(progress.size(), 3);
-        QCOMPARE(progress[0][0].toInt(), 33);
-        QCOMPARE(progress[1][0].toInt(), 66);
-        QCOMPARE(progress[2][0].toInt(), 100);
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), 100);
         QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
         QVERIFY(Button(form, "StartButton")->isEnabled());
 
@@ -735,25 +828,21 @@ private slots:
         QVERIFY(Button(form, "StartButton")->isEnabled());
     }
 
-    void aStartAtTheMessagePointIsRefused()
+    void aStartDuringARunIsRefused()
     {
         TMainForm form(dialogs, shell, kSeed);
         Enter(form, "500", "3", "1");
-        bool arrivedWhileBusy = false;
-        bool openAsked = false;
-        QMetaObject::invokeMethod(
-            &form,
-            [&] {
-                arrivedWhileBusy = form.IsBusy();
-                form.FileStartMenuClick();
-                form.FileOpenMenuClick();
-                openAsked = !dialogs.openNamesShown.isEmpty();
-            },
-            Qt::QueuedConnection);
         form.FileStartMenuClick();
+        // Until the run's end reaches the window, it is busy and takes no second command.
+        QVERIFY(form.IsBusy());
+        Enter(form, "900", "5", "1");
+        form.FileStartMenuClick();
+        form.FileOpenMenuClick();
+        form.FileSaveMenuClick();
+        QVERIFY(dialogs.openNamesShown.isEmpty());
+        QVERIFY(dialogs.saveNamesShown.isEmpty());
+        QVERIFY(WaitIdle(form));
 
-        QVERIFY(arrivedWhileBusy);
-        QVERIFY(!openAsked);
         QVERIFY(form.History() == PlayAlone(500, { false, 3 }, 1).front());
         QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
         QVERIFY(Button(form, "StartButton")->isEnabled());
@@ -820,14 +909,31 @@ private slots:
         QCOMPARE(GeneralErrorText(text), shown);
     }
 
-    void clockLeavesOutMidnight()
+    void clockShowsTheJapaneseFormWhateverTheLocale_data()
     {
-        const QLocale locale(QLocale::Japanese, QLocale::Japan);
-        const QDate date(2024, 5, 6);
-        const QString day = locale.toString(date, QLocale::ShortFormat);
-        QCOMPARE(ClockText(QDateTime(date, QTime(0, 0, 0)), locale), day);
-        QCOMPARE(ClockText(QDateTime(date, QTime(0, 0, 1)), locale), day + " 00:00:01");
-        QCOMPARE(ClockText(QDateTime(date, QTime(13, 5, 9)), locale), day + " 13:05:09");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("afternoon")
+            << QDateTime(QDate(2026, 12, 12), QTime(16, 46, 9)) << "2026/12/12 16:46:09";
+        QTest::newRow("padded") << QDateTime(QDate(2026, 1, 5), QTime(3, 4, 5))
+                                << "2026/01/05 03:04:05";
+        QTest::newRow("midnight") << QDateTime(QDate(2024, 5, 6), QTime(0, 0, 0)) << "2024/05/06";
+        QTest::newRow("a second later")
+            << QDateTime(QDate(2024, 5, 6), QTime(0, 0, 1)) << "2024/05/06 00:00:01";
+    }
+
+    void clockShowsTheJapaneseFormWhateverTheLocale()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QCOMPARE(ClockText(now), text);
+        TMainForm form(dialogs, shell, kSeed);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}( \\d{2}:\\d{2}:\\d{2})?$"))
+                    .match(form.ClockText())
+                    .hasMatch());
+        QLocale::setDefault(before);
     }
 
     void helpMenuAndLinksAskTheShell()
@@ -837,7 +943,6 @@ private slots:
         form.SetAboutBox(&about);
         const QDir executable(QCoreApplication::applicationDirPath());
 
-        Menu(form, "HelpManMenu")->trigger();
         Menu(form, "JWord1")->trigger();
         Menu(form, "N3")->trigger();
         Menu(form, "N4")->trigger();
@@ -845,15 +950,14 @@ private slots:
         about.Label2Click();
         Menu(form, "HelpAboutMenu")->trigger();
 
-        QCOMPARE(shell.requests.size(), 6);
-        QCOMPARE(shell.requests[0].target, QUrl::fromLocalFile(executable.filePath("hobrin.html")));
-        QCOMPARE(shell.requests[1].target,
+        QCOMPARE(shell.requests.size(), 5);
+        QCOMPARE(shell.requests[0].target,
             QUrl::fromLocalFile(executable.filePath("jwv_for_QZ418260.exe")));
-        QCOMPARE(shell.requests[1].parameters, (QStringList { "QZ418260", "1" }));
-        QCOMPARE(shell.requests[2].target, QUrl(kHomePageUrl));
-        QCOMPARE(shell.requests[3].target, QUrl(kAdPageUrl));
-        QCOMPARE(shell.requests[4].target, shell.requests[2].target);
-        QCOMPARE(shell.requests[5].target.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(shell.requests[0].parameters, (QStringList { "QZ418260", "1" }));
+        QCOMPARE(shell.requests[1].target, QUrl(kHomePageUrl));
+        QCOMPARE(shell.requests[2].target, QUrl(kAdPageUrl));
+        QCOMPARE(shell.requests[3].target, shell.requests[1].target);
+        QCOMPARE(shell.requests[4].target.scheme(), QStringLiteral("mailto"));
         QCOMPARE(dialogs.aboutShown, 1);
         QCOMPARE(about.windowTitle(), QStringLiteral("バージョン情報"));
         QCOMPARE(about.findChild<QLabel*>("Version")->text(), QStringLiteral("Version1.0.8.0"));
@@ -884,6 +988,358 @@ private slots:
             box->click();
             QVERIFY(!form.Charts()->MarkerVisible(marker));
         }
+    }
+
+    void runsOffTheThreadMatchTheOneThreadPath_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("games");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("seed 1, setting 1") << 1u << "1" << 9000 << 1;
+        QTest::newRow("seed 2, setting 6") << 2u << "6" << 70000 << 1;
+        QTest::newRow("seed 3, hidden") << 3u << "?" << 4097 << 1;
+        QTest::newRow("batch, hidden") << 4u << "?" << 5000 << 3;
+    }
+
+    void runsOffTheThreadMatchTheOneThreadPath()
+    {
+        QFETCH(uint, seed);
+        QFETCH(QString, setting);
+        QFETCH(int, games);
+        QFETCH(int, runs);
+        TMainForm form(dialogs, shell, seed);
+        dialogs.saveAnswers = { Path(QStringLiteral("same%1.hbx").arg(seed)) };
+        // Two commands, so that the second starts from where the first left the machine.
+        Start(form, QString::number(games), setting, QString::number(runs));
+        Start(form, QString::number(games), setting, "1");
+        const SettingChoice choice
+            = setting == "?" ? SettingChoice { true, 0 } : SettingChoice { false, setting.toInt() };
+        const std::vector<GameHistory> alone = PlayAlone(games, choice, runs + 1, seed);
+        QVERIFY(form.History() == alone.back());
+        QCOMPARE(form.Machine().GetSetting(), form.Header().setting);
+        if (runs > 1) {
+            QStringList files
+                = QDir(directory.path()).entryList({ QStringLiteral("same%1*_*_*.hbx").arg(seed) });
+            QCOMPARE(files.size(), runs);
+            for (const QString& name : files) {
+                const int run = name.section('_', -1).section('.', 0, 0).toInt();
+                const ReadFileResult file
+                    = ReadSimulationFile(Path(name).toStdString(), MemoryBudget(1ull << 40));
+                QVERIFY2(
+                    file.history == alone[static_cast<std::size_t>(run - 1)], qPrintable(name));
+            }
+        }
+    }
+
+    void cancelLosesNothing_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("中止 button") << false;
+        QTest::newRow("Esc") << true;
+    }
+
+    void cancelLosesNothing()
+    {
+        QFETCH(bool, byEscape);
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Start(form, "20000", "?", "1");
+        const GameHistory before = form.History();
+        const DisplayTexts shown = Snapshot(form);
+        const QString hint = form.findChild<QLabel*>("Label3")->text();
+
+        Enter(form, "3000000", "2", "1");
+        Button(form, "StartButton")->click();
+        QVERIFY(form.IsBusy());
+        // While it plays, what would change the run is disabled and 開始 is 中止.
+        QCOMPARE(Button(form, "StartButton")->text(), QStringLiteral("中止"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+        for (const char* input : { "PlayNumEdit", "SimNumEdit" })
+            QVERIFY(!Edit(form, input)->isEnabled());
+        QVERIFY(!Setting(form)->isEnabled());
+        for (const char* menu : { "FileOpenMenu", "FileSaveMenu", "FileStartMenu" })
+            QVERIFY2(!Menu(form, menu)->isEnabled(), menu);
+        QVERIFY(Button(form, "FlevelButton")->isEnabled());
+        if (byEscape) {
+            QApplication::setActiveWindow(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QTest::keyClick(&form, Qt::Key_Escape);
+        } else {
+            Button(form, "StartButton")->click();
+        }
+        QVERIFY(WaitIdle(form));
+
+        QVERIFY(form.History() == before);
+        QCOMPARE(Snapshot(form), shown);
+        QCOMPARE(form.findChild<QLabel*>("Label3")->text(), hint);
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションを中止しました。"));
+        QCOMPARE(Button(form, "StartButton")->text(), QStringLiteral("開始"));
+        QVERIFY(Menu(form, "FileSaveMenu")->isEnabled());
+        // The machine is as before the cancelled run: the next run is the one that would have
+        // followed the first.
+        Start(form, "20000", "?", "1");
+        QVERIFY(form.History() == PlayAlone(20000, { true, 0 }, 2).back());
+    }
+
+    void cancelledBatchKeepsTheFilesWritten()
+    {
+        // Message points: 1 the first run's, 2 to 4 the batch's first three runs.
+        CancellingForm form(dialogs, shell, 4);
+        Start(form, "100", "1", "1");
+        const GameHistory before = form.History();
+        const DisplayTexts shown = Snapshot(form);
+        dialogs.saveAnswers = { Path("part.hbx") };
+        Start(form, "400", "5", "4");
+
+        QVERIFY(QFileInfo::exists(Path("part5_400_1.hbx")));
+        QVERIFY(QFileInfo::exists(Path("part5_400_2.hbx")));
+        QVERIFY(!QFileInfo::exists(Path("part5_400_3.hbx")));
+        QCOMPARE(form.MessageText(),
+            QStringLiteral("シミュレーションを中止しました。保存したファイルは2件です。"));
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), 50);
+        // The batch gave back its runs' histories as it wrote them: the history and the
+        // display are the ones from before the batch.
+        QVERIFY(form.History() == before);
+        DisplayTexts after = Snapshot(form);
+        after.progress = shown.progress;
+        QCOMPARE(after, shown);
+    }
+
+    void destroyingTheWindowDuringARunStopsIt()
+    {
+        auto form = std::make_unique<TMainForm>(dialogs, shell, kSeed);
+        Enter(*form, "200000000", "1", "1");
+        form->FileStartMenuClick();
+        QVERIFY(form->IsBusy());
+        form.reset(); // waits for the worker, which stops at its next poll
+        QVERIFY(dialogs.boxes.isEmpty());
+    }
+
+    void enterStarts_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::newRow("Play数") << "PlayNumEdit";
+        QTest::newRow("設定") << "FlevelComboBox";
+        QTest::newRow("Sim回数") << "SimNumEdit";
+        QTest::newRow("開始") << "StartButton";
+    }
+
+    void enterStarts()
+    {
+        QFETCH(QString, widget);
+        TMainForm form(dialogs, shell, kSeed);
+        Enter(form, "321", "2", "1");
+        QWidget* target = form.findChild<QWidget*>(widget);
+        if (auto* box = qobject_cast<QComboBox*>(target))
+            target = box->lineEdit();
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY(WaitIdle(form));
+        QCOMPARE(NormalGames(form.History()), 321);
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーション完了"));
+        QCOMPARE(Setting(form)->count(), 7); // Enter adds no item to the setting box
+        QVERIFY(Button(form, "StartButton")->isDefault());
+    }
+
+    void copyPutsTheSelectedRowsWithHeadersOnTheClipboard()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "3000", "6", "1");
+        const Results results = ComputeResults(form.History());
+        const PlayListTexts texts(form.History());
+
+        QAbstractItemView* plays = form.ListView(kListPlay);
+        const QAbstractItemModel* model = plays->model();
+        plays->selectionModel()->select(QItemSelection(model->index(2, 0), model->index(4, 6)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        plays->selectionModel()->select(QItemSelection(model->index(9, 0), model->index(9, 6)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keySequence(plays, QKeySequence::Copy);
+        QString expected = "PLAY数\tPLAY数2\t確定役\tモード\tメダル数\t特殊制御\t備考\n";
+        for (const std::size_t row : { 2, 3, 4, 9 })
+            expected += Text(texts.Row(row)[0]) + "\t" + Text(texts.Row(row)[1]) + "\t"
+                + Text(texts.Row(row)[2]) + "\t" + Text(texts.Row(row)[3]) + "\t"
+                + Text(texts.Row(row)[4]) + "\t" + Text(texts.Row(row)[5]) + "\t"
+                + Text(texts.Row(row)[6]) + "\n";
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // The context menu's "すべて選択" and "コピー" on a table.
+        form.SelectAllRows(kListKoyaku);
+        form.CopyList(kListKoyaku);
+        const SummaryTable& koyaku = results.tables[kTableKoyaku];
+        QStringList lines { "絵柄\t出現回数\t出現率\t出現率(1/X)" };
+        for (const auto& row : koyaku.rows)
+            lines.push_back(
+                Text(row[0]) + "\t" + Text(row[1]) + "\t" + Text(row[2]) + "\t" + Text(row[3]));
+        QCOMPARE(QApplication::clipboard()->text(), lines.join('\n') + '\n');
+    }
+
+    void copyOfMoreRowsThanASheetHoldsIsRefused()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "1000000", "1", "1");
+        QVERIFY(form.History().size() > kMaxCopyRows);
+        QApplication::clipboard()->setText("kept");
+        form.SelectAllRows(kListPlay);
+        form.CopyList(kListPlay);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY(dialogs.boxes[0].text.contains(QString::number(kMaxCopyRows)));
+    }
+
+    void exportedCsvReadsBackAsTheList()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "5000", "4", "1");
+        const Results results = ComputeResults(form.History());
+
+        dialogs.exportAnswers = { { Path("bonus.csv"), 0 } };
+        form.ExportList(kListBonus);
+        QVERIFY(WaitIdle(form));
+        QCOMPARE(form.MessageText(), QStringLiteral("エクスポート完了"));
+        QCOMPARE(dialogs.exportNamesShown.first(), QStringLiteral("ボーナス情報.csv"));
+        QFile file(Path("bonus.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const auto rows = ParseCsv(bytes.mid(3).toStdString());
+        QCOMPARE(rows.size(), results.bonusRows.size() + 1);
+        QCOMPARE(rows[0].front(), std::string("PLAY数"));
+        for (std::size_t r = 0; r < results.bonusRows.size(); ++r) {
+            const auto& cells = results.bonusRows[r].cells;
+            QVERIFY(rows[r + 1] == std::vector<std::string>(cells.begin(), cells.end()));
+        }
+
+        // The play list as tab-separated text, from the menu for the page shown, in the
+        // folder of the last export.
+        dialogs.exportAnswers = { { Path("plays.txt"), 1 } };
+        Trigger(form, "FileExportListMenu");
+        QCOMPARE(dialogs.exportNamesShown.last(), Path("PLAY情報.csv"));
+        QFile tsv(Path("plays.txt"));
+        QVERIFY(tsv.open(QIODevice::ReadOnly));
+        const TextTable table = form.ListTable(kListPlay);
+        QCOMPARE(tsv.readAll().toStdString(), TableText(table, { { 0, table.rowCount } }));
+    }
+
+    void chartsExportAsPngAndSvg()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        Start(form, "2000", "1", "1");
+        dialogs.exportAnswers = { { Path("slump.png"), 0 }, { Path("pie.svg"), 1 } };
+        form.ExportChart(kChartSlump);
+        const QImage picture(Path("slump.png"));
+        QCOMPARE(picture.size(), form.Chart(kChartSlump)->size() * picture.devicePixelRatio());
+        form.ExportChart(kChartKoyaku);
+        QFile svg(Path("pie.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().contains("<svg"));
+        QCOMPARE(form.MessageText(), QStringLiteral("エクスポート完了"));
+        QCOMPARE(dialogs.exportNamesShown,
+            (QStringList { "スランプグラフ.png", Path("小役出現率グラフ.png") }));
+
+        // A right click on a graph opens its menu; a right drag still scrolls.
+        auto* chart = static_cast<ChartView*>(form.Chart(kChartBonus));
+        const QPoint at = chart->viewport()->rect().center();
+        QTest::mousePress(chart->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(chart->viewport(), Qt::RightButton, {}, at);
+        auto* menu = form.findChild<QMenu*>("ChartMenu");
+        QVERIFY(menu != nullptr);
+        menu->close();
+    }
+
+    void columnsFitTenDigitNumbers()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        const QString path = Path("wide.hbx");
+        WriteFile(path, 6, 1234567890,
+            { { 1921, -1234567890, 1234567890, 0, 0, 5, 0, 0, 0, 0 },
+                { 1, 5, 1234567891, 2, 1, 6, 0, 0, 0, 60 } });
+        dialogs.openAnswers = { path };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルの読み込み完了"));
+        auto* plays = static_cast<OwnerDataListView*>(form.ListView(kListPlay));
+        const QFontMetrics metrics = plays->fontMetrics();
+        // PLAY数 and メダル数 hold ten digits; PLAY数2 and the RT count stay short (at most 1921
+        // and 60 games), so their columns keep their designed widths.
+        for (const int column : { 0, 4 }) {
+            const QString widest
+                = column == 4 ? QStringLiteral("-1234567890") : QStringLiteral("1234567891");
+            QVERIFY2(plays->Header()->sectionSize(column) > metrics.horizontalAdvance(widest),
+                qPrintable(QString::number(column)));
+        }
+        // Users can drag a column wider.
+        QCOMPARE(plays->Header()->sectionResizeMode(6), QHeaderView::Interactive);
+    }
+
+    void resizedWindowGivesListsAndGraphsTheRoom()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const auto geometry
+            = [&](const char* name) { return form.findChild<QWidget*>(name)->geometry(); };
+        const QRect pages = geometry("PageControl1");
+        const QRect bars = geometry("SlumpChart2");
+        const QRect slump = geometry("SlumpChart");
+        const QRect plays = geometry("ResultListView");
+        const QRect pie = geometry("KoyakuChart");
+        QCOMPARE(pages, QRect(4, 76, 597, 209));
+        QCOMPARE(geometry("GroupBox1"), QRect(4, 648, 597, 29));
+
+        form.resize(form.width() + 300, form.height() + 250);
+        QTRY_COMPARE(form.centralWidget()->size(), QSize(906, 926));
+        QCOMPARE(geometry("PageControl1"), pages.adjusted(0, 0, 300, 100));
+        QCOMPARE(geometry("SlumpChart2"), bars.adjusted(0, 100, 300, 150));
+        QCOMPARE(geometry("SlumpChart"), slump.adjusted(0, 150, 300, 250));
+        QCOMPARE(geometry("GroupBox1"), QRect(4, 898, 897, 29));
+        QCOMPARE(geometry("ResultListView"), plays.adjusted(0, 0, 300, 100));
+        QCOMPARE(geometry("KoyakuChart"), pie.adjusted(150, 0, 300, 100));
+        // The marker boxes keep their designed place at the bottom of the client area.
+        QCOMPARE(geometry("GroupBox1").bottom(), form.centralWidget()->height());
+        // A window cannot be made smaller than designed.
+        QCOMPARE(WindowLayout(QSize(100, 100)).SlumpChart(), QRect(4, 428, 597, 217));
+    }
+
+    void manualOpensInItsOwnWindow()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Menu(form, "HelpManMenu")->trigger();
+        THelpWindow* help = form.HelpWindow();
+        QVERIFY(help != nullptr);
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->source().fileName(), QStringLiteral("hobrin.html"));
+        QVERIFY(help->toPlainText().contains(QStringLiteral("取扱説明書")));
+
+        // A link inside the manual stays there; one that leaves it goes to the shell.
+        help->LinkClicked(QUrl("#run"));
+        QCOMPARE(help->source().fragment(), QStringLiteral("run"));
+        QVERIFY(shell.requests.isEmpty());
+        help->LinkClicked(QUrl(kHomePageUrl));
+        QCOMPARE(shell.requests.size(), 1);
+        QCOMPARE(shell.requests[0].target, QUrl(kHomePageUrl));
+        QVERIFY(dialogs.boxes.isEmpty());
+        // A link the shell cannot open is reported.
+        shell.opens = false;
+        help->LinkClicked(QUrl(kAdPageUrl));
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY(dialogs.boxes[0].text.contains(kAdPageUrl));
+    }
+
+    void manualIsFoundBesideOrUnderShare()
+    {
+        QTemporaryDir root;
+        const QDir prefix(root.path());
+        QVERIFY(prefix.mkpath("bin") && prefix.mkpath("share/zoruravuv"));
+        const QString bin = prefix.filePath("bin");
+        QCOMPARE(FindManual(bin), QString());
+        const QString installed = prefix.filePath("share/zoruravuv/hobrin.html");
+        QFile(installed).open(QIODevice::WriteOnly);
+        QCOMPARE(FindManual(bin), installed);
+        const QString beside = prefix.filePath("bin/hobrin.html");
+        QFile(beside).open(QIODevice::WriteOnly);
+        QCOMPARE(FindManual(bin), beside);
     }
 
     void exitClosesWithoutAQuestion()

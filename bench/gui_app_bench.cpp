@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
@@ -37,13 +38,18 @@ public:
         return true;
     }
     void ShowAboutBox(TAboutBox&) override { }
+    bool RunExportDialog(QWidget*, ExportDialogState& state) override
+    {
+        state.fileName = answer;
+        return true;
+    }
     QString answer;
 };
 
 class SilentShell final : public Shell
 {
 public:
-    void Open(const QUrl&, const QStringList&) override { }
+    bool Open(const QUrl&, const QStringList&) override { return true; }
 };
 
 QApplication& App()
@@ -82,6 +88,17 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Runs, opening and saving play on the window's worker thread: waits until the command has
+// ended and its results are on the window.
+void WaitIdle(TMainForm& form)
+{
+    if (!form.IsBusy())
+        return;
+    QEventLoop loop;
+    QObject::connect(&form, &TMainForm::CommandFinished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void ShowOnScreen(TMainForm& form)
 {
     // Painting the whole window, charts included, into a pixmap stands for the screen.
@@ -108,6 +125,7 @@ void BM_StartToScreen(benchmark::State& state)
         state.ResumeTiming();
 
         form->FileStartMenuClick();
+        WaitIdle(*form);
         ShowOnScreen(*form);
 
         state.PauseTiming();
@@ -138,12 +156,14 @@ void BM_NextStartToScreen(benchmark::State& state)
         auto form = std::make_unique<TMainForm>(dialogs, shell, 20240601u);
         form->findChild<QLineEdit*>("PlayNumEdit")->setText(QString::number(games));
         form->FileStartMenuClick();
+        WaitIdle(*form);
         ShowOnScreen(*form);
         ResetPeak();
         const std::int64_t before = StatusBytes("VmRSS");
         state.ResumeTiming();
 
         form->FileStartMenuClick();
+        WaitIdle(*form);
         ShowOnScreen(*form);
 
         state.PauseTiming();
@@ -168,7 +188,9 @@ void BM_OpenToScreen(benchmark::State& state)
         TMainForm maker(dialogs, shell, 20240601u);
         maker.findChild<QLineEdit*>("PlayNumEdit")->setText(QString::number(games));
         maker.FileStartMenuClick();
+        WaitIdle(maker);
         maker.FileSaveMenuClick();
+        WaitIdle(maker);
     }
     double bytesPerGame = 0;
     for (auto _ : state) {
@@ -180,6 +202,7 @@ void BM_OpenToScreen(benchmark::State& state)
         state.ResumeTiming();
 
         form->FileOpenMenuClick();
+        WaitIdle(*form);
         ShowOnScreen(*form);
 
         state.PauseTiming();

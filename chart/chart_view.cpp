@@ -556,6 +556,8 @@ void ChartView::mousePressEvent(QMouseEvent* event)
     }
     if (event->button() == Qt::RightButton) {
         scrolling = true;
+        scrollDragged = false;
+        scrollOrigin = at;
         scrollLast = at;
         event->accept();
         return;
@@ -572,6 +574,14 @@ void ChartView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     if (scrolling) {
+        // A few pixels of jitter keep a right click a click; past them the drag scrolls from
+        // where it began.
+        if (!scrollDragged && std::abs(at.x() - scrollOrigin.x()) < kMinDragPixels
+            && std::abs(at.y() - scrollOrigin.y()) < kMinDragPixels) {
+            event->accept();
+            return;
+        }
+        scrollDragged = true;
         const QPoint delta = at - scrollLast;
         scrollLast = at;
         ScrollByPixels(delta.x(), delta.y());
@@ -598,8 +608,11 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::RightButton) {
+        const bool clicked = scrolling && !scrollDragged;
         scrolling = false;
         event->accept();
+        if (clicked)
+            emit ContextMenuClicked(viewport()->mapToGlobal(at));
         return;
     }
     if (event->button() == Qt::LeftButton) {
@@ -611,6 +624,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event)
 
 void ChartView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The right button scrolls; it opens no menu.
+    // The right button scrolls, and a right click without a drag reports ContextMenuClicked on
+    // its release; the system's menu event (sent on the press on some desktops) is not used.
     event->accept();
 }

@@ -92,6 +92,11 @@ public:
     // Rebuilds the drawn points of every shown series for the visible window and plot size.
     void RefreshLevelOfDetail();
 
+signals:
+    // A right click without a drag (a drag scrolls), at a global screen position: where a
+    // context menu belongs.
+    void ContextMenuClicked(const QPoint& globalPosition);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -149,5 +154,7 @@ private:
     QPoint dragOrigin;
     bool selecting = false;
     bool scrolling = false;
+    bool scrollDragged = false;
+    QPoint scrollOrigin;
     QPoint scrollLast;
 };

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QValueAxis>
 #include <memory>
@@ -192,17 +193,23 @@ void ChartViewTest::rightDragScrollsAndNeverZoomsOut()
     const double height = c.view.chart()->plotArea().height();
     // Dragging 50 pixels to the right and 20 down shows earlier games and higher balances.
     const QPoint from = c.At(0.5, 0.5);
+    QSignalSpy clicks(&c.view, &ChartView::ContextMenuClicked);
     c.Drag(Qt::RightButton, from, from + QPoint(50, 20));
+    QCOMPARE(clicks.size(), 0);
     const AxisRange x = c.Range(AxisSide::kBottom);
     const AxisRange y = c.Range(AxisSide::kLeft);
     QVERIFY(std::abs(x.min - (400 - 50 * 200 / width)) < 1e-6);
     QVERIFY(std::abs(x.max - (600 - 50 * 200 / width)) < 1e-6);
     QVERIFY(std::abs(y.min - (-100 + 20 * 200 / height)) < 1e-6);
     QCOMPARE(c.Range(AxisSide::kRight), (AxisRange { 0.5, 3.5 }));
-    // A right click without a drag changes nothing (no zooming out).
+    // A right click without a drag, a little jitter allowed, changes nothing (no zooming out)
+    // and asks for the context menu where it was released.
     c.Drag(Qt::RightButton, from, from);
+    c.Drag(Qt::RightButton, from, from + QPoint(2, -2));
     QCOMPARE(c.Range(AxisSide::kBottom), x);
     QCOMPARE(c.Range(AxisSide::kLeft), y);
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(clicks[0][0].toPoint(), c.view.viewport()->mapToGlobal(from));
 }
 
 void ChartViewTest::contextMenuIsSwallowed()

@@ -188,3 +188,21 @@ bool ResultCharts::MarkerVisible(MarkerIndex marker) const
 {
     return marker < kMarkerCount && markers[marker]->IsVisible();
 }
+
+QWidget* ResultCharts::SlumpChartWidget() const { return slumpChart; }
+
+QWidget* ResultCharts::SlumpChart2Widget() const { return slumpChart2; }
+
+QWidget* ResultCharts::PieChartWidget(PieIndex pie) const { return pieCharts[pie]; }
+
+void ResultCharts::SetContextMenuHandler(
+    std::function<void(QWidget* chart, const QPoint& globalPosition)> handler)
+{
+    for (ChartView* view : { slumpChart, slumpChart2 }) {
+        QObject::disconnect(view, &ChartView::ContextMenuClicked, nullptr, nullptr);
+        if (handler) {
+            QObject::connect(view, &ChartView::ContextMenuClicked, view,
+                [view, handler](const QPoint& at) { handler(view, at); });
+        }
+    }
+}

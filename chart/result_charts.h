@@ -3,10 +3,12 @@
 #include "results/chart_feeds.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // Only forward declarations here: the window includes this header and stays free of Qt Charts.
 class QLabel;
+class QPoint;
 class QWidget;
 class ChartView;
 class PieChartView;
@@ -39,6 +41,16 @@ public:
     // state survives Show and Clear.
     void SetMarkerVisible(MarkerIndex marker, bool visible);
     bool MarkerVisible(MarkerIndex marker) const;
+
+    // The charts as plain widgets, for the window's image export and context menus.
+    QWidget* SlumpChartWidget() const;
+    QWidget* SlumpChart2Widget() const;
+    QWidget* PieChartWidget(PieIndex pie) const;
+
+    // Called with the global position when the user right-clicks the slump graph or the bonus
+    // graph without dragging (a right drag scrolls them).
+    void SetContextMenuHandler(
+        std::function<void(QWidget* chart, const QPoint& globalPosition)> handler);
 
     // Access for tests and for the window's screenshots.
     ChartView* SlumpChart() const { return slumpChart; }

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
+    qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-translations-l10n
     libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xdotool imagemagick x11-apps xauth

@@ -1,5 +1,7 @@
 #include "simulation/batch.h"
 
+#include "simulation/background_run.h"
+
 #include <utility>
 
 std::string BatchFileName(
@@ -27,15 +29,22 @@ BatchResult RunBatchSimulation(Slot& slot, const StartRequest& request, const st
 {
     // One history at a time: a run is played into a fresh history, and the one before it was
     // given back as soon as its file was written. Only the last run's history (or the one whose
-    // file failed) stays, as the run the caller may save again.
+    // file failed) stays, as the run the caller may save again; after a cancel none does.
+    RunControl* control = callbacks.control;
     for (std::int32_t i = 1; i <= request.runs; ++i) {
+        if (control != nullptr && control->CancelRequested())
+            return BatchResult::Cancelled;
         GameHistory next;
-        RunSimulation(slot, request.games, request.setting, next, callbacks.messagePoint);
+        if (!RunSimulation(
+                slot, request.games, request.setting, next, callbacks.messagePoint, control))
+            return BatchResult::Cancelled;
         history = std::move(next);
         header = { slot.GetSetting(), slot.normalGames };
         const std::string path = BatchFileName(base, header.setting, header.normalGames, i);
         if (!callbacks.writeFile || !callbacks.writeFile(path, header, history))
             return BatchResult::WriteFailed;
+        if (control != nullptr)
+            control->RunFinished(path);
         if (callbacks.fileWritten)
             callbacks.fileWritten(i, path, BatchProgress(i, request.runs));
         if (i < request.runs)

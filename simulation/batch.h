@@ -29,12 +29,18 @@ struct BatchCallbacks
     std::function<void(std::int32_t run, const std::string& path, int progress)> fileWritten;
     // The run's message point (see RunSimulation).
     std::function<void()> messagePoint;
+    // Polled during every run and before each (see RunSimulation); each written file is
+    // reported to it. None: the batch cannot be cancelled.
+    RunControl* control = nullptr;
 };
 
-enum class BatchResult { Completed, WriteFailed };
+enum class BatchResult { Completed, WriteFailed, Cancelled };
 
 // Plays request.runs runs in a row on one machine and generator, each written to
 // BatchFileName(base, setting, games, i). Stops at the first file that cannot be written; the
 // files before it stay. `history` and `header` end as the last run played.
+// A cancel stops the run being played at once, or after the file being written; that run
+// writes no file, and `slot`, `history` and `header` end as after the last file written
+// (`history` and `header` unchanged when none was).
 BatchResult RunBatchSimulation(Slot& slot, const StartRequest& request, const std::string& base,
     GameHistory& history, RunHeader& header, const BatchCallbacks& callbacks);

@@ -1,10 +1,18 @@
 #include "simulation/simulation_run.h"
 
+#include "simulation/background_run.h"
 #include "simulation/memory_budget.h"
 
-void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
-    const std::function<void()>& messagePoint)
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+bool RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
+    const std::function<void()>& messagePoint, RunControl* control)
 {
+    std::optional<Slot> before;
+    if (control != nullptr)
+        before.emplace(slot);
     out.clear();
     std::int32_t value = setting.setting;
     if (setting.hidden)
@@ -14,7 +22,23 @@ void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting,
         messagePoint();
     slot.Reset();
     out.reserve(static_cast<std::size_t>(EstimatedHistoryEntries(games, value)));
-    PlayGames(slot, games, out);
+    if (control == nullptr) {
+        PlayGames(slot, games, out);
+        return true;
+    }
+    // The machine goes on from where each step stopped, so the steps play the same games as
+    // one loop would.
+    control->SetNormalGames(0);
+    while (slot.normalGames < games) {
+        if (control->CancelRequested()) {
+            slot = std::move(*before);
+            return false;
+        }
+        const std::int32_t step = std::min(games, slot.normalGames + RunControl::kPollGames);
+        PlayGames(slot, step, out);
+        control->SetNormalGames(slot.normalGames);
+    }
+    return true;
 }
 
 void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class RunControl;
+
 // The header values of a simulation file: the run's setting and its normal-game count.
 struct RunHeader
 {
@@ -21,8 +23,12 @@ struct RunHeader
 // once (the window lets pending messages be processed there), Reset, then the games.
 // The history is built into `out`, which the caller then swaps in; it throws std::bad_alloc
 // only if memory runs out despite the up-front check.
-void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
-    const std::function<void()>& messagePoint = {});
+// With a `control`, the games are played in steps of RunControl::kPollGames normal games, the
+// progress reported and the cancel flag read after each: the draws and the history stay those
+// of a run without it. A cancel stops the run, puts `slot` back as it was before the run (its
+// generator included) and returns false; `out` then holds a partial run to discard.
+bool RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
+    const std::function<void()>& messagePoint = {}, RunControl* control = nullptr);
 
 // Plays the games of a run on a machine already set and reset (the game loop alone).
 void PlayGames(Slot& slot, std::int32_t games, GameHistory& out);

@@ -1,0 +1,151 @@
+#include "results/table_text.h"
+
+#include "simulation/background_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// Rows between two polls of the cancel flag.
+constexpr std::size_t kPollRows = 4096;
+
+void AppendCell(std::string& line, const std::string& cell, TableFormat format)
+{
+    if (format == TableFormat::kTsv) {
+        for (const char c : cell)
+            line += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+        return;
+    }
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+        line += cell;
+        return;
+    }
+    line += '"';
+    for (const char c : cell) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+void AppendLine(std::string& text, const std::vector<std::string>& cells, TableFormat format)
+{
+    const char separator = format == TableFormat::kTsv ? '\t' : ',';
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0)
+            text += separator;
+        AppendCell(text, cells[c], format);
+    }
+    text += format == TableFormat::kTsv ? "\n" : "\r\n";
+}
+
+std::string TemporaryPathBeside(const std::string& path)
+{
+    std::random_device device;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", device(), device());
+    return path + suffix;
+}
+
+} // namespace
+
+std::vector<RowRange> NormalizeRows(std::vector<RowRange> ranges, std::size_t rowCount)
+{
+    for (RowRange& range : ranges)
+        range.end = std::min(range.end, rowCount);
+    std::erase_if(ranges, [](const RowRange& range) { return range.first >= range.end; });
+    std::sort(ranges.begin(), ranges.end(),
+        [](const RowRange& a, const RowRange& b) { return a.first < b.first; });
+    std::vector<RowRange> joined;
+    for (const RowRange& range : ranges) {
+        if (!joined.empty() && range.first <= joined.back().end)
+            joined.back().end = std::max(joined.back().end, range.end);
+        else
+            joined.push_back(range);
+    }
+    return joined;
+}
+
+std::size_t CountRows(const std::vector<RowRange>& ranges)
+{
+    std::size_t rows = 0;
+    for (const RowRange& range : ranges)
+        rows += range.end - range.first;
+    return rows;
+}
+
+bool WriteTable(std::ostream& out, const TextTable& table, const std::vector<RowRange>& ranges,
+    TableFormat format, const RunControl* control)
+{
+    // Lines are gathered into a block of about a megabyte, not written one by one.
+    std::string block;
+    AppendLine(block, table.headers, format);
+    std::vector<std::string> cells(table.headers.size());
+    std::size_t sincePoll = 0;
+    for (const RowRange& range : ranges) {
+        for (std::size_t row = range.first; row < range.end && row < table.rowCount; ++row) {
+            table.rowTexts(row, cells);
+            AppendLine(block, cells, format);
+            if (block.size() >= (1u << 20)) {
+                out << block;
+                block.clear();
+            }
+            if (++sincePoll == kPollRows) {
+                sincePoll = 0;
+                if (control != nullptr && control->CancelRequested())
+                    return false;
+            }
+        }
+    }
+    out << block;
+    return true;
+}
+
+std::string TableText(const TextTable& table, const std::vector<RowRange>& ranges)
+{
+    std::ostringstream text;
+    WriteTable(text, table, ranges, TableFormat::kTsv);
+    return std::move(text).str();
+}
+
+TableFileResult WriteTableFile(
+    const std::string& path, const TextTable& table, TableFormat format, const RunControl* control)
+{
+    const TableFileResult failure { TableFileResult::Status::kFailed,
+        "ファイル「" + path + "」に保存できませんでした。" };
+    if (path.empty())
+        return failure;
+    const std::string temporary = TemporaryPathBeside(path);
+    bool complete = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return failure;
+        if (format == TableFormat::kCsv)
+            out << "\xEF\xBB\xBF";
+        complete = WriteTable(out, table, { { 0, table.rowCount } }, format, control);
+        out.close();
+        if (out.fail()) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return failure;
+        }
+    }
+    std::error_code error;
+    if (!complete) {
+        std::filesystem::remove(temporary, error);
+        return { TableFileResult::Status::kCancelled, {} };
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        return failure;
+    }
+    return { TableFileResult::Status::kWritten, {} };
+}
