@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
     build-essential cmake ninja-build pkg-config \
-    libgtest-dev libgmock-dev libbenchmark-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev libboost-math-dev parallel \
     clang libclang-rt-14-dev \
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n \
     libgl-dev \
