@@ -11,9 +11,9 @@
 namespace {
 
 // What the summary copies per row besides the rows themselves: the balances and the droughts
-// of a group and of the whole (8 + 8 bytes), an order of the rows (8), a band column (4 + 4),
-// the per-run done flag (1); rounded up.
-constexpr std::uint64_t kSummaryBytesPerRow = 40;
+// of a group (8 + 8 bytes), the order of the rows and of a group's members (8 + 8), a block of
+// 16 band columns (64), the per-run done flag (1); rounded up.
+constexpr std::uint64_t kSummaryBytesPerRow = 100;
 constexpr std::uint64_t kFixedBytes = 1u << 20;
 
 std::uint64_t BytesPerRow(std::int32_t bandPoints)

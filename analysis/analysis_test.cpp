@@ -186,11 +186,11 @@ TEST(Analysis, RefusesRequestsThatCannotRunOrDoNotFit)
          }),
             kPlenty, "合計は、1以上" },
         { with([](AnalysisRequest& r) { r.bandPoints = 201; }), kPlenty, "200" },
-        // 1000 rows of 88 + 800 + 40 bytes and 1 MiB: fit in 2 MiB; 1.5 MiB holds 524288 / 928.
+        // 1000 rows of 88 + 800 + 100 bytes and 1 MiB: fit in 2 MiB; 1.5 MiB holds 524288 / 988.
         { with([](AnalysisRequest&) {}), 2u << 20, "" },
-        { with([](AnalysisRequest&) {}), 3u << 19, "試行回数は、564以下" },
+        { with([](AnalysisRequest&) {}), 3u << 19, "試行回数は、530以下" },
         { with([](AnalysisRequest& r) { r.plan.kind = SettingPlan::Kind::All; }), 3u << 19,
-            "試行回数は、94以下" },
+            "試行回数は、88以下" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

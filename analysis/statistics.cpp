@@ -1,6 +1,7 @@
 #include "analysis/statistics.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/math/distributions/normal.hpp>
 #include <cassert>
 #include <cmath>
@@ -18,6 +19,50 @@ double Lerp(double a, double b, double t)
     return t >= 0.5 ? b - difference * (1 - t) : a + difference * t;
 }
 
+// The order statistics that Percentile() reads for p: floor(h) and the one above it, or the
+// last one alone when h reaches it.
+struct Positions
+{
+    std::size_t lo = 0;
+    double fraction = 0; // h - floor(h); 0 when only `lo` is read
+};
+
+Positions PositionsOf(std::size_t n, double p)
+{
+    const double h = static_cast<double>(n - 1) * p;
+    if (h >= static_cast<double>(n - 1))
+        return { n - 1, 0 };
+    if (h <= 0)
+        return { 0, 0 };
+    const double below = std::floor(h);
+    return { static_cast<std::size_t>(below), h - below };
+}
+
+double FromPositions(double a, double b, const Positions& at)
+{
+    return at.fraction == 0 ? a : Lerp(a, b, at.fraction);
+}
+
+template <class T>
+void SelectInPlace(std::span<T> values, std::span<const double> ps, std::span<double> out)
+{
+    assert(!values.empty() && ps.size() == out.size());
+    const std::size_t n = values.size();
+    const auto at = [&](std::size_t i) { return values.begin() + static_cast<std::ptrdiff_t>(i); };
+    std::size_t settled = 0; // values before this position are at most every value after it
+    for (std::size_t k = 0; k < ps.size(); ++k) {
+        assert(k == 0 || ps[k - 1] <= ps[k]);
+        const Positions positions = PositionsOf(n, ps[k]);
+        std::nth_element(at(settled), at(positions.lo), values.end());
+        settled = positions.lo;
+        const auto a = static_cast<double>(values[positions.lo]);
+        const double b = positions.lo + 1 < n
+            ? static_cast<double>(*std::min_element(at(positions.lo + 1), values.end()))
+            : a;
+        out[k] = FromPositions(a, b, positions);
+    }
+}
+
 } // namespace
 
 double TwoSidedNormalQuantile(double level)
@@ -28,40 +73,58 @@ double TwoSidedNormalQuantile(double level)
 double Percentile(std::span<const double> sorted, double p)
 {
     assert(!sorted.empty());
-    const std::size_t n = sorted.size();
-    const double h = static_cast<double>(n - 1) * p;
-    if (h >= static_cast<double>(n - 1))
-        return sorted[n - 1];
-    if (h <= 0)
-        return sorted[0];
-    const double below = std::floor(h);
-    const auto lo = static_cast<std::size_t>(below);
-    return Lerp(sorted[lo], sorted[lo + 1], h - below);
+    const Positions at = PositionsOf(sorted.size(), p);
+    return FromPositions(sorted[at.lo], sorted[std::min(at.lo + 1, sorted.size() - 1)], at);
 }
 
 void SelectPercentiles(std::span<double> values, std::span<const double> ps, std::span<double> out)
 {
+    SelectInPlace(values, ps, out);
+}
+
+void IntegerPercentiles::Compute(
+    std::span<std::int32_t> values, std::span<const double> ps, std::span<double> out)
+{
     assert(!values.empty() && ps.size() == out.size());
     const std::size_t n = values.size();
-    const auto begin = values.begin();
-    std::size_t settled = 0; // values before this position are at most every value after it
-    for (std::size_t k = 0; k < ps.size(); ++k) {
-        assert(k == 0 || ps[k - 1] <= ps[k]);
-        const double h = static_cast<double>(n - 1) * ps[k];
-        if (h >= static_cast<double>(n - 1)) {
-            out[k] = *std::max_element(begin + static_cast<std::ptrdiff_t>(settled), values.end());
-            continue;
-        }
-        const double below = h <= 0 ? 0 : std::floor(h);
-        const auto lo = static_cast<std::size_t>(below);
-        std::nth_element(begin + static_cast<std::ptrdiff_t>(settled),
-            begin + static_cast<std::ptrdiff_t>(lo), values.end());
-        settled = lo;
-        const double a = values[lo];
-        const double b
-            = *std::min_element(begin + static_cast<std::ptrdiff_t>(lo + 1), values.end());
-        out[k] = h <= 0 ? a : Lerp(a, b, h - below);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const std::int64_t first = *low;
+    const auto range = static_cast<std::size_t>(std::int64_t { *high } - first + 1);
+    if (range > 4 * n + 4096) {
+        SelectInPlace(values, ps, out);
+        return;
     }
+    counts.assign(range, 0);
+    for (std::int32_t v : values)
+        ++counts[static_cast<std::size_t>(v - first)];
+
+    // The order statistics wanted, ascending: lo and lo + 1 of each p.
+    constexpr std::size_t kMaxPs = 16;
+    assert(ps.size() <= kMaxPs);
+    const std::size_t slots = 2 * ps.size();
+    std::array<Positions, kMaxPs> positions {};
+    std::array<std::size_t, 2 * kMaxPs> wanted {};
+    std::array<std::size_t, 2 * kMaxPs> order {};
+    std::array<double, 2 * kMaxPs> found {};
+    for (std::size_t k = 0; k < ps.size(); ++k) {
+        positions[k] = PositionsOf(n, ps[k]);
+        wanted[2 * k] = positions[k].lo;
+        wanted[2 * k + 1] = std::min(positions[k].lo + 1, n - 1);
+    }
+    for (std::size_t i = 0; i < slots; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(slots),
+        [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
+    // One scan of the counts: `below` values are smaller than first + value + 1.
+    std::size_t next = 0;
+    std::size_t below = 0;
+    for (std::size_t value = 0; value < range && next < slots; ++value) {
+        below += static_cast<std::size_t>(counts[value]);
+        while (next < slots && wanted[order[next]] < below)
+            found[order[next++]] = static_cast<double>(first + static_cast<std::int64_t>(value));
+    }
+    for (std::size_t k = 0; k < ps.size(); ++k)
+        out[k] = FromPositions(found[2 * k], found[2 * k + 1], positions[k]);
 }
 
 Interval RatioInterval(

@@ -29,6 +29,19 @@ double Percentile(std::span<const double> sorted, double p);
 // p); reorders `values`. `out` has one element per p.
 void SelectPercentiles(std::span<double> values, std::span<const double> ps, std::span<double> out);
 
+// Percentile() for each of `ps` (ascending) over unsorted integers, to the same bits. Values
+// whose range is small against their number (balances of many runs) are counted into one
+// array and read off in a single scan; others are selected as SelectPercentiles does. Keeps
+// its count array between calls.
+class IntegerPercentiles
+{
+public:
+    void Compute(std::span<std::int32_t> values, std::span<const double> ps, std::span<double> out);
+
+private:
+    std::vector<std::int32_t> counts;
+};
+
 // The confidence interval of a ratio of sums R = sum(y) / sum(x) over n independent runs, by
 // the delta method (Cochran, Sampling Techniques, 3rd ed. 1977, 6.3 and 6.4, without a finite
 // population correction): SE(R)^2 = sum((y_i - R x_i)^2) / (n (n - 1) xbar^2), interval

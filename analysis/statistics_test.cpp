@@ -129,3 +129,30 @@ TEST(Statistics, FreedmanDiaconisBinsAndTheirCounts)
     for (const Bin& b : bins)
         EXPECT_EQ(HistogramBin(edges, b.x), b.bin) << b.x;
 }
+
+TEST(Statistics, IntegerPercentilesCountOrSelectToTheSameBits)
+{
+    std::mt19937 engine(11);
+    const double ps[] = { 0.05, 0.25, 0.5, 0.75, 0.95 };
+    IntegerPercentiles percentiles;
+    struct Case
+    {
+        std::size_t n;
+        std::int32_t spread; // values in [-spread, spread]: small spreads are counted
+    };
+    const Case cases[] = { { 1, 0 }, { 2, 3 }, { 7, 1 }, { 100, 50 }, { 1000, 100000 },
+        { 5000, 2000000000 }, { 3000, 400 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " values within " << c.spread);
+        std::uniform_int_distribution<std::int32_t> value(-c.spread, c.spread);
+        std::vector<std::int32_t> values(c.n);
+        for (std::int32_t& v : values)
+            v = value(engine);
+        std::vector<double> sorted(values.begin(), values.end());
+        std::sort(sorted.begin(), sorted.end());
+        double out[std::size(ps)] = {};
+        percentiles.Compute(values, ps, out);
+        for (std::size_t k = 0; k < std::size(ps); ++k)
+            EXPECT_EQ(out[k], Percentile(sorted, ps[k])) << ps[k];
+    }
+}

@@ -111,27 +111,39 @@ MedalBand SummarizeBand(std::span<const RunRow> rows, std::span<const std::size_
         return result;
     assert(band.medals.size() == rows.size() * width);
     result.games = band.games;
+    // A row's samples lie together; the percentiles want one game count of every row. Columns
+    // are gathered kBlock at a time so that each row's samples are read in one sweep.
+    constexpr std::size_t kBlock = 16;
     std::vector<std::size_t> members;
-    std::vector<double> column;
+    std::vector<std::int32_t> columns;
+    IntegerPercentiles percentiles;
     std::array<double, kSummaryPercentiles.size()> values {};
     for (const GroupSummary& group : groups) {
         members.clear();
         for (std::size_t k : order)
             if (InGroup(rows[k], group.setting))
                 members.push_back(k);
+        const std::size_t n = members.size();
         auto& lines = result.percentiles.emplace_back();
         for (auto& line : lines)
             line.resize(width);
-        for (std::size_t j = 0; j < width; ++j) {
-            column.clear();
-            for (std::size_t k : members)
-                column.push_back(band.medals[k * width + j]);
-            SelectPercentiles(column, kSummaryPercentiles, values);
-            for (std::size_t p = 0; p < values.size(); ++p)
-                lines[p][j] = values[p];
+        for (std::size_t j0 = 0; j0 < width; j0 += kBlock) {
+            const std::size_t block = std::min(kBlock, width - j0);
+            columns.resize(block * n);
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::int32_t* samples = band.medals.data() + members[i] * width + j0;
+                for (std::size_t b = 0; b < block; ++b)
+                    columns[b * n + i] = samples[b];
+            }
+            for (std::size_t b = 0; b < block; ++b) {
+                percentiles.Compute(
+                    std::span(columns).subspan(b * n, n), kSummaryPercentiles, values);
+                for (std::size_t p = 0; p < values.size(); ++p)
+                    lines[p][j0 + b] = values[p];
+            }
         }
         auto& samples = result.samples.emplace_back();
-        for (std::size_t i = 0; i < members.size() && i < kBandSampleRuns; ++i) {
+        for (std::size_t i = 0; i < n && i < kBandSampleRuns; ++i) {
             const std::size_t k = members[i];
             const auto first = band.medals.begin() + static_cast<std::ptrdiff_t>(k * width);
             samples.push_back({ rows[k].run, rows[k].setting,
