@@ -16,6 +16,13 @@ namespace {
 constexpr std::uint64_t kSummaryBytesPerRow = 100;
 constexpr std::uint64_t kFixedBytes = 1u << 20;
 
+// A worker's machine on cache lines of its own: the generator state that one worker writes at
+// every draw must not share a line with fields that another worker reads at every game.
+struct alignas(128) WorkerMachine
+{
+    Slot slot;
+};
+
 std::uint64_t BytesPerRow(std::int32_t bandPoints)
 {
     const std::uint64_t bandGames = static_cast<std::uint64_t>(bandPoints > 0 ? bandPoints : 0);
@@ -110,11 +117,11 @@ AnalysisResult RunAnalysis(const AnalysisRequest& request, AnalysisControl& cont
     // Each worker copies its machine from one built here, so no run rebuilds the tables.
     const Slot fresh { RandomSource(0) };
     const std::int64_t workers = std::min<std::int64_t>(request.threads, request.runs);
-    std::vector<Slot> machines(static_cast<std::size_t>(workers), fresh);
+    std::vector<WorkerMachine> machines(static_cast<std::size_t>(workers), WorkerMachine { fresh });
     const RunPoll poll { &control.cancel, &control.gamesDone };
 
     const auto play = [&](std::int64_t index, std::int32_t worker) {
-        Slot& slot = machines[static_cast<std::size_t>(worker)];
+        Slot& slot = machines[static_cast<std::size_t>(worker)].slot;
         const std::int64_t run = request.firstRun + index;
         for (std::int32_t s = 0; s < perRun; ++s) {
             const std::size_t row = static_cast<std::size_t>(index * perRun + s);
