@@ -3,6 +3,7 @@
 #include "analysis/summary.h"
 #include "analysis/summary_texts.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
@@ -178,7 +179,7 @@ TEST(Analysis, RefusesRequestsThatCannotRunOrDoNotFit)
         { with([](AnalysisRequest& r) { r.firstRun = -1; }), kPlenty, "開始番号は、0以上" },
         { with([](AnalysisRequest& r) { r.firstRun = kMaxRunIndex - 999; }), kPlenty, "" },
         { with([](AnalysisRequest& r) { r.firstRun = kMaxRunIndex - 998; }), kPlenty,
-            "16777215以下" },
+            "14531912以下" },
         { with([](AnalysisRequest& r) { r.plan.setting = 7; }), kPlenty, "設定は" },
         { with([](AnalysisRequest& r) {
              r.plan.kind = SettingPlan::Kind::Mix;
@@ -205,4 +206,33 @@ TEST(Analysis, RefusesRequestsThatCannotRunOrDoNotFit)
     // Memory does not grow with the Play数.
     EXPECT_EQ(AnalysisMemoryBytes(with([](AnalysisRequest& r) { r.games = 2147483647; })),
         AnalysisMemoryBytes(with([](AnalysisRequest&) {})));
+}
+
+// Slow (about 200 M games): run with --gtest_also_run_disabled_tests. If the runs of one
+// analysis were correlated, the mean balance would spread between seeds by more than the
+// standard error that each analysis states from its own runs (a stride of exactly 2^40 gives
+// a ratio of about 1.9; independent runs give 1 within about 7%).
+TEST(Analysis, DISABLED_RunsOfOneAnalysisAreUncorrelated)
+{
+    constexpr int kSeeds = 100;
+    double sumOfMeans = 0;
+    double sumOfSquaredMeans = 0;
+    double sumOfErrors = 0;
+    for (int k = 0; k < kSeeds; ++k) {
+        AnalysisRequest request = Request("6", 2000, 1000);
+        request.seed = static_cast<std::uint32_t>(1000 + k);
+        request.threads = 2;
+        request.bandPoints = 0;
+        AnalysisControl control;
+        const AnalysisSummary summary = SummarizeRuns(RunAnalysis(request, control).rows);
+        const GroupSummary& group = summary.groups.at(0);
+        sumOfMeans += group.medalsMean;
+        sumOfSquaredMeans += group.medalsMean * group.medalsMean;
+        sumOfErrors += group.medalsSd / std::sqrt(static_cast<double>(group.runs));
+    }
+    const double mean = sumOfMeans / kSeeds;
+    const double between = std::sqrt((sumOfSquaredMeans - kSeeds * mean * mean) / (kSeeds - 1));
+    const double stated = sumOfErrors / kSeeds;
+    EXPECT_LT(between / stated, 1.3) << "between seeds " << between << ", stated " << stated;
+    EXPECT_GT(between / stated, 0.75) << "between seeds " << between << ", stated " << stated;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -172,12 +173,36 @@ TEST(StreamLayout, RunZeroOfAHiddenSettingIsTheWindowsFirstRun)
         EXPECT_EQ(replayed.history, expected);
         EXPECT_EQ(replayed.header, (RunHeader { window.GetSetting(), 3000 }));
 
-        // Run i is the window's run on a generator moved on by i * 2^40 numbers.
+        // Run i is the window's run on a generator moved on by i strides.
         Slot later { RandomSource(seed) };
         later.random.Jump(5 * kRunStride);
         RunSimulation(later, 3000, { false, 4 }, expected);
         EXPECT_EQ(ReplayRun(seed, Plan(SettingPlan::Kind::Fixed, 4), 5, 3000).history, expected);
     }
+}
+
+TEST(StreamLayout, RunsDrawUnrelatedFirstNumbers)
+{
+    // The runs' first numbers decide a hidden or mixed setting and the first countdown; they
+    // must differ from run to run in their low bits too.
+    std::array<int, 7> hidden {};
+    std::array<int, 7> mixed {};
+    std::set<std::int32_t> countdowns;
+    SettingPlan evenMix;
+    evenMix.kind = SettingPlan::Kind::Mix;
+    evenMix.weights = { 1, 0, 0, 0, 0, 1 };
+    for (std::int64_t run = 0; run < 600; ++run) {
+        Slot slot = RunMachine(12345, run);
+        ++hidden[static_cast<std::size_t>(StartRun(slot, Plan(SettingPlan::Kind::Hidden), 1))];
+        countdowns.insert(slot.bonusCountdown);
+        Slot other = RunMachine(12345, run);
+        ++mixed[static_cast<std::size_t>(StartRun(other, evenMix, 1))];
+    }
+    for (std::int32_t s = 1; s <= 6; ++s)
+        EXPECT_GT(hidden[static_cast<std::size_t>(s)], 60) << s;
+    EXPECT_GT(mixed[1], 240);
+    EXPECT_GT(mixed[6], 240);
+    EXPECT_GT(countdowns.size(), 100u);
 }
 
 TEST(StreamLayout, EverySettingPlanDrawsAsDocumented)

@@ -9,13 +9,23 @@
 #include <variant>
 
 // How the runs of an analysis take their numbers: run i of master seed K plays on a freshly
-// built machine whose generator is seeded with K as at program start, then jumped i * 2^40
-// steps. Every run can therefore be played alone, in any order, on any thread or computer.
+// built machine whose generator is seeded with K as at program start, then jumped i *
+// kRunStride steps. Every run can therefore be played alone, in any order, on any thread or
+// computer, and run 0 is the first run of a window seeded with K.
+//
+// The stride is 2^40 plus an odd offset of about 0.15 * 2^40. A stride of exactly 2^40 would
+// start every run with the same low 40 bits of the generator state (the LCG's bit k repeats
+// every 2^(k+1) steps), so the low 8 bits of every run's first numbers would agree: "?" would
+// only ever draw settings of one parity, and the runs of one analysis would be correlated
+// enough to make the spread of their mean about twice what their own variance says
+// (docs/ANALYSIS.md). The offset gives each run unrelated low bits; the starts stay more than
+// 2^40 apart, beyond the numbers any run can draw (fewer than 384 per normal game).
 
-inline constexpr std::uint64_t kRunStride = std::uint64_t { 1 } << 40;
-// Run 2^24 starts where run 0 does (2^24 * 2^40 is the generator's period), so run indices stop
-// one below it.
-inline constexpr std::int64_t kMaxRunIndex = (std::int64_t { 1 } << 24) - 1;
+inline constexpr std::uint64_t kRunStride = (std::uint64_t { 1 } << 40) + 0x278DDE6E5Fu;
+// The largest run index whose start lies below 2^64 steps, so that no two runs overlap.
+inline constexpr std::int64_t kMaxRunIndex
+    = static_cast<std::int64_t>(~std::uint64_t { 0 } / kRunStride);
+static_assert(kMaxRunIndex == 14531912);
 
 // The settings the runs of an analysis play.
 struct SettingPlan

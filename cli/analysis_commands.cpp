@@ -38,8 +38,8 @@ constexpr std::string_view kUsage = R"(
   zoruravuv-sim replay --seed N --run TEXT --games TEXT --setting TEXT --out PATH
 
 analyze   多数の回を全コアで打ち、設定ごとと全体の機械割・差枚の分布・勝率・確率・最大ハマりを
-          集計して出力します。回 i (0から) は、種で初期化した乱数列を i×2^40 個進めた位置から、
-          新しい台で打ちます。
+          集計して出力します。回 i (0から) は、種で初期化した乱数列を一定の間隔 (約1.15×2^40 個)
+          の i 倍だけ進めた位置から、新しい台で打ちます。回 0 はウィンドウの最初の回と同じです。
   --games TEXT      Play数 (1以上の整数)
   --runs TEXT       試行回数 (1以上の整数)
   --setting TEXT    1～6、? (回ごとに抽選)、all (全設定を同じ回の乱数列で)、
