@@ -25,7 +25,7 @@ struct alignas(128) WorkerMachine
 
 std::uint64_t BytesPerRow(std::int32_t bandPoints)
 {
-    const std::uint64_t bandGames = static_cast<std::uint64_t>(bandPoints > 0 ? bandPoints : 0);
+    const auto bandGames = static_cast<std::uint64_t>(bandPoints > 0 ? bandPoints : 0);
     return sizeof(RunRow) + bandGames * sizeof(std::int32_t) + kSummaryBytesPerRow;
 }
 
@@ -124,7 +124,7 @@ AnalysisResult RunAnalysis(const AnalysisRequest& request, AnalysisControl& cont
         Slot& slot = machines[static_cast<std::size_t>(worker)].slot;
         const std::int64_t run = request.firstRun + index;
         for (std::int32_t s = 0; s < perRun; ++s) {
-            const std::size_t row = static_cast<std::size_t>(index * perRun + s);
+            const auto row = static_cast<std::size_t>(index * perRun + s);
             RestartRun(slot, fresh, request.seed, run);
             StartRun(slot, request.plan, s + 1);
             RunTally tally;

@@ -132,7 +132,7 @@ Interval RatioInterval(
 {
     if (n < 2)
         return { kNaN, kNaN };
-    const double count = static_cast<double>(n);
+    const auto count = static_cast<double>(n);
     const double standardError = std::sqrt(residualSquares / (count * (count - 1))) / meanX;
     const double z = TwoSidedNormalQuantile(level);
     return { ratio - z * standardError, ratio + z * standardError };
@@ -142,7 +142,7 @@ Interval WilsonInterval(std::int64_t successes, std::int64_t n, double level)
 {
     if (n <= 0)
         return { kNaN, kNaN };
-    const double count = static_cast<double>(n);
+    const auto count = static_cast<double>(n);
     const double p = static_cast<double>(successes) / count;
     const double z = TwoSidedNormalQuantile(level);
     const double z2 = z * z;

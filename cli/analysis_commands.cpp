@@ -74,13 +74,13 @@ bool ParseOptions(const std::vector<std::string>& args, const std::set<std::stri
 {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (valueOptions.count(arg)) {
+        if (valueOptions.contains(arg)) {
             if (i + 1 >= args.size()) {
                 err << arg << " には値が必要です。\n";
                 return false;
             }
             options.values[arg] = args[++i];
-        } else if (flagOptions.count(arg)) {
+        } else if (flagOptions.contains(arg)) {
             options.flags.insert(arg);
         } else if (arg.rfind("--", 0) == 0) {
             err << "不明なオプションです: " << arg << "\n";
@@ -139,7 +139,7 @@ void WriteSummary(std::ostream& out, const AnalysisSummary& summary, bool tables
 
 volatile std::sig_atomic_t gInterrupted = 0;
 
-void Interrupt(int) { gInterrupted = 1; }
+void Interrupt(int /*signal*/) { gInterrupted = 1; }
 
 // Ctrl+C cancels the analysis instead of ending the program, while it lives.
 class InterruptGuard
@@ -162,8 +162,8 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (RejectPositional(options, err))
         return kExitInput;
-    if (!options.values.count("--games") || !options.values.count("--runs")
-        || !options.values.count("--setting")) {
+    if (!options.values.contains("--games") || !options.values.contains("--runs")
+        || !options.values.contains("--setting")) {
         err << "--games、--runs と --setting を指定してください。\n";
         return kExitInput;
     }
@@ -235,7 +235,7 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
     }
     if (!result.rows.empty())
         WriteSummary(
-            out, SummarizeRuns(result.rows, &result.band), options.flags.count("--tables") > 0);
+            out, SummarizeRuns(result.rows, &result.band), options.flags.contains("--tables"));
     if (rowsFailure) {
         err << *rowsFailure << "\n";
         return kExitFile;
@@ -260,7 +260,7 @@ int Summarize(const Options& options, std::ostream& out, std::ostream& err)
         err << "行ファイルに、回の行がありません。\n";
         return kExitFile;
     }
-    WriteSummary(out, SummarizeRuns(rows), options.flags.count("--tables") > 0);
+    WriteSummary(out, SummarizeRuns(rows), options.flags.contains("--tables"));
     return kExitOk;
 }
 
@@ -269,7 +269,7 @@ int Replay(const Options& options, std::ostream& out, std::ostream& err)
     if (RejectPositional(options, err))
         return kExitInput;
     for (const char* name : { "--seed", "--run", "--games", "--setting", "--out" }) {
-        if (!options.values.count(name)) {
+        if (!options.values.contains(name)) {
             err << "--seed、--run、--games、--setting と --out を指定してください。\n";
             return kExitInput;
         }
