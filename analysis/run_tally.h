@@ -36,12 +36,11 @@ public:
     // The run's row after the games counted so far; `slot` is the machine that played them.
     RunRow Row(const Slot& slot, std::int64_t run) const;
 
+    // Normal games of one outcome code so far (kOutcomeBigWon: BIG回数), without building a row.
     std::int64_t NormalOutcomeCount(std::int32_t outcome) const
     {
         return outcomes[0][static_cast<std::size_t>(outcome)];
     }
-    std::int32_t BigFirstCount() const { return bigFirst; }
-    std::int32_t ChainCount() const { return chain; }
 
 private:
     void CountWin(const Slot& slot)

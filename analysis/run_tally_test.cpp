@@ -124,6 +124,8 @@ TEST(RunTally, CheckpointsSeeTheRunRightAfterTheirNormalGame)
             [&](std::size_t index, const Slot& played, const RunTally& counts) {
                 EXPECT_EQ(index, seen.size());
                 seen.push_back(counts.Row(played, 3));
+                EXPECT_EQ(counts.NormalOutcomeCount(kOutcomeBigWon), seen.back().big);
+                EXPECT_EQ(counts.NormalOutcomeCount(kOutcomeHazure), seen.back().koyaku[4]);
             }));
         ASSERT_EQ(seen.size(), std::size(checkpoints));
         EXPECT_EQ(seen.back(), tally.Row(slot, 3));

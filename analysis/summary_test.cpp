@@ -116,6 +116,11 @@ TEST(Summary, UndefinedFiguresOfASingleRunStayEmpty)
     EXPECT_EQ(cells[16], "0");
     EXPECT_EQ(cells[20], "1000.00"); // reg_rate
     const SummaryTable table = AnalysisSummaryTable(summary);
+    // Rows read from a file need not be real runs: no bets at all leave the payout undefined.
+    const AnalysisSummary noBets = SummarizeRuns(
+        std::vector<RunRow> { Row(0, 1, 0, 0, 0, 0, 0, 0), Row(1, 1, 0, 0, 0, 0, 0, 0) });
+    EXPECT_EQ(SummaryTsvCells(noBets.groups.at(0))[3], "");
+    EXPECT_EQ(AnalysisSummaryTable(noBets).rows.at(0)[3], "-");
     EXPECT_EQ(table.rows[0][4], "-");
     EXPECT_EQ(table.rows[0][17], "-");
     EXPECT_EQ(table.rows[0][16], "0円");
@@ -198,6 +203,7 @@ TEST(SummaryTexts, DecimalTextsKeepSixToTenSignificantDigits)
         { -0.5, "-0.500000" },
         { 0, "0" },
         { std::numeric_limits<double>::quiet_NaN(), "" },
+        { std::numeric_limits<double>::infinity(), "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecimalText(c.value), c.text) << c.value;

@@ -20,25 +20,26 @@ std::string FixedText(double value, int decimals)
     return buffer;
 }
 
-// Texts of the window's table; "-" for a figure the runs do not define.
+// Texts of the window's table; "-" for a figure the runs do not define (NaN, or an infinite
+// ratio from hand-made rows without bets).
 std::string PercentText(double fraction)
 {
-    return std::isnan(fraction) ? "-" : Formatted("%.2f%%", fraction * 100);
+    return !std::isfinite(fraction) ? "-" : Formatted("%.2f%%", fraction * 100);
 }
 
 std::string PercentIntervalText(const Interval& interval)
 {
-    if (std::isnan(interval.low) || std::isnan(interval.high))
+    if (!std::isfinite(interval.low) || !std::isfinite(interval.high))
         return "-";
     return Formatted("%.2f", interval.low * 100) + "～" + Formatted("%.2f%%", interval.high * 100);
 }
 
 std::string OneDecimalText(double value)
 {
-    return std::isnan(value) ? "-" : Formatted("%.1f", value);
+    return !std::isfinite(value) ? "-" : Formatted("%.1f", value);
 }
 
-std::string RateText(double x) { return std::isnan(x) ? "-" : Formatted("1/%.1f", x); }
+std::string RateText(double x) { return !std::isfinite(x) ? "-" : Formatted("1/%.1f", x); }
 
 std::string YenText(double yen)
 {
@@ -62,7 +63,7 @@ std::size_t CodePointWidth(char32_t c)
 
 std::string DecimalText(double value)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value))
         return "";
     if (value == 0)
         return "0";

@@ -12,7 +12,7 @@
 
 // A figure as a plain decimal: rounded to 10 significant digits, trailing zeros dropped but
 // at least 6 significant digits kept, never an exponent ("1.02130", "-123.450", "287.4567891").
-// "0" for zero, "" for NaN (a figure the runs do not define).
+// "0" for zero, "" for NaN or an infinity (a figure the runs do not define).
 std::string DecimalText(double value);
 
 inline constexpr std::size_t kSummaryFieldCount = 26;
