@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/analysis_commands.h"
 #include "machine/slot.h"
 #include "results/result_stats.h"
 #include "results/results.h"
@@ -187,14 +188,16 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
-        err << kUsage;
+        err << kUsage << AnalysisUsage();
         return kExitInput;
     }
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage;
+        out << kUsage << AnalysisUsage();
         return kExitOk;
     }
+    if (IsAnalysisCommand(command))
+        return RunAnalysisCommand(args, out, err);
     Options options;
     if (command == "run") {
         if (!ParseOptions(
@@ -207,6 +210,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return kExitInput;
         return Show(options, out, err);
     }
-    err << "不明なコマンドです: " << command << "\n\n" << kUsage;
+    err << "不明なコマンドです: " << command << "\n\n" << kUsage << AnalysisUsage();
     return kExitInput;
 }

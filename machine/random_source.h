@@ -25,6 +25,26 @@ public:
         return static_cast<std::int32_t>((state >> 32) & 0x7fffffffu);
     }
 
+    // Advances the state by `steps` calls of NextRandom without drawing: n steps compose to one
+    // multiply-add (a^n, (a^(n-1) + ... + a + 1)), built by squaring in O(log n).
+    void Jump(std::uint64_t steps)
+    {
+        std::uint64_t multiplier = 1;
+        std::uint64_t increment = 0;
+        std::uint64_t stepMultiplier = kMultiplier;
+        std::uint64_t stepIncrement = 1;
+        for (; steps != 0; steps >>= 1) {
+            if (steps & 1u) {
+                multiplier *= stepMultiplier;
+                increment = increment * stepMultiplier + stepIncrement;
+            }
+            // The map applied twice: x -> a(ax + c) + c.
+            stepIncrement *= stepMultiplier + 1u;
+            stepMultiplier *= stepMultiplier;
+        }
+        state = state * multiplier + increment;
+    }
+
     static constexpr std::uint64_t kMultiplier = (std::uint64_t { 346 } << 32) + 20021u;
 
     std::uint64_t state = 0;

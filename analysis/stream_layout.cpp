@@ -1,0 +1,131 @@
+#include "analysis/stream_layout.h"
+
+#include "machine/codes.h"
+#include "machine/rate_tbl.h"
+#include "simulation/integer_conversion.h"
+
+#include <cassert>
+
+namespace {
+
+constexpr const char* kPlanMessage
+    = "設定は、1～6、?、all (全設定)、mix:w1,w2,w3,w4,w5,w6 (設定配分) のいずれかにしてください。";
+
+}
+
+std::int32_t RowsPerRun(const SettingPlan& plan)
+{
+    return plan.kind == SettingPlan::Kind::All ? kMaxSetting : 1;
+}
+
+std::variant<SettingPlan, std::string> ParseSettingPlan(std::string_view text)
+{
+    SettingPlan plan;
+    if (text == "?") {
+        plan.kind = SettingPlan::Kind::Hidden;
+        return plan;
+    }
+    if (text == "all") {
+        plan.kind = SettingPlan::Kind::All;
+        return plan;
+    }
+    constexpr std::string_view kMixPrefix = "mix:";
+    if (text.substr(0, kMixPrefix.size()) == kMixPrefix) {
+        plan.kind = SettingPlan::Kind::Mix;
+        std::string_view rest = text.substr(kMixPrefix.size());
+        std::size_t count = 0;
+        std::int64_t total = 0;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view item = rest.substr(0, comma);
+            if (count == plan.weights.size())
+                return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
+            const std::optional<std::int32_t> weight = ConvertInteger(item);
+            if (!weight)
+                return ConversionErrorText(item);
+            if (*weight < 0)
+                return std::string("設定配分の重みは、0以上にしてください。");
+            plan.weights[count++] = *weight;
+            total += *weight;
+            if (comma == std::string_view::npos)
+                break;
+            rest = rest.substr(comma + 1);
+        }
+        if (count != plan.weights.size())
+            return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
+        if (total <= 0)
+            return std::string("設定配分の重みの合計は、1以上にしてください。");
+        return plan;
+    }
+    const std::optional<std::int32_t> value = ConvertInteger(text);
+    if (!value || !IsValidSetting(*value))
+        return std::string(kPlanMessage);
+    plan.setting = *value;
+    return plan;
+}
+
+std::string SettingPlanText(const SettingPlan& plan)
+{
+    switch (plan.kind) {
+    case SettingPlan::Kind::Hidden:
+        return "?";
+    case SettingPlan::Kind::All:
+        return "all";
+    case SettingPlan::Kind::Mix: {
+        std::string text = "mix:";
+        for (std::size_t i = 0; i < plan.weights.size(); ++i) {
+            if (i > 0)
+                text += ',';
+            text += std::to_string(plan.weights[i]);
+        }
+        return text;
+    }
+    case SettingPlan::Kind::Fixed:
+        break;
+    }
+    return std::to_string(plan.setting);
+}
+
+Slot RunMachine(std::uint32_t seed, std::int64_t run)
+{
+    Slot slot { RandomSource(seed) };
+    slot.random.Jump(static_cast<std::uint64_t>(run) * kRunStride);
+    return slot;
+}
+
+void RestartRun(Slot& slot, const Slot& fresh, std::uint32_t seed, std::int64_t run)
+{
+    // Copying a machine of the same shape reuses the tables' storage: no allocation per run.
+    slot = fresh;
+    slot.random.SeedRandom(seed);
+    slot.random.Jump(static_cast<std::uint64_t>(run) * kRunStride);
+}
+
+std::int32_t StartRun(Slot& slot, const SettingPlan& plan, std::int32_t allSetting)
+{
+    std::int32_t setting = plan.setting;
+    switch (plan.kind) {
+    case SettingPlan::Kind::Fixed:
+        break;
+    case SettingPlan::Kind::Hidden:
+        setting = slot.NextRandom() % 6 + 1;
+        break;
+    case SettingPlan::Kind::Mix: {
+        // 64-bit weights: six 32-bit weights may add up beyond 32 bits.
+        const Rate_TBL<std::int64_t> weights(plan.weights.begin(), plan.weights.end());
+        std::int64_t total = 0;
+        for (std::int32_t weight : plan.weights)
+            total += weight;
+        assert(total > 0);
+        setting = weights.Pick(slot.NextRandom() % total) + 1;
+        break;
+    }
+    case SettingPlan::Kind::All:
+        setting = allSetting;
+        break;
+    }
+    assert(IsValidSetting(setting));
+    slot.SetSetting(setting);
+    slot.Reset();
+    return setting;
+}

@@ -1,0 +1,225 @@
+#include "analysis/summary_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string Formatted(const char* format, double value)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string FixedText(double value, int decimals)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+// Texts of the window's table; "-" for a figure the runs do not define (NaN, or an infinite
+// ratio from hand-made rows without bets).
+std::string PercentText(double fraction)
+{
+    return !std::isfinite(fraction) ? "-" : Formatted("%.2f%%", fraction * 100);
+}
+
+std::string PercentIntervalText(const Interval& interval)
+{
+    if (!std::isfinite(interval.low) || !std::isfinite(interval.high))
+        return "-";
+    return Formatted("%.2f", interval.low * 100) + "～" + Formatted("%.2f%%", interval.high * 100);
+}
+
+std::string OneDecimalText(double value)
+{
+    return !std::isfinite(value) ? "-" : Formatted("%.1f", value);
+}
+
+std::string RateText(double x) { return !std::isfinite(x) ? "-" : Formatted("1/%.1f", x); }
+
+std::string YenText(double yen)
+{
+    // Rounded to whole yen; a mean that rounds to zero shows as "0円", never "-0円".
+    const double rounded = std::round(yen);
+    return FixedText(rounded == 0 ? 0.0 : rounded, 0) + "円";
+}
+
+std::size_t CodePointWidth(char32_t c)
+{
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E)
+        || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
+        || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
+        || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+        || (c >= 0xFFE0 && c <= 0xFFE6);
+    return wide ? 2 : 1;
+}
+
+} // namespace
+
+std::string DecimalText(double value)
+{
+    if (!std::isfinite(value))
+        return "";
+    if (value == 0)
+        return "0";
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int most = std::max(0, 9 - exponent);
+    const int least = std::max(0, 5 - exponent);
+    std::string text = FixedText(value, most);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        return text;
+    std::size_t keep = text.size();
+    while (keep > point + 1 + static_cast<std::size_t>(least) && text[keep - 1] == '0')
+        --keep;
+    if (keep == point + 1)
+        keep = point;
+    text.resize(keep);
+    return text;
+}
+
+std::array<std::string, kSummaryFieldCount> SummaryTsvCells(const GroupSummary& g)
+{
+    const auto& p = g.medalsPercentiles;
+    return { g.setting == kOverallGroup ? std::string("全体") : std::to_string(g.setting),
+        std::to_string(g.runs), std::to_string(g.games), DecimalText(g.payout),
+        DecimalText(g.payoutInterval.low), DecimalText(g.payoutInterval.high),
+        DecimalText(g.medalsMean), DecimalText(g.medalsSd), DecimalText(p[0]), DecimalText(p[1]),
+        DecimalText(p[2]), DecimalText(p[3]), DecimalText(p[4]), std::to_string(g.medalsMin),
+        std::to_string(g.medalsMax), DecimalText(g.winRate), DecimalText(g.winInterval.low),
+        DecimalText(g.winInterval.high), DecimalText(g.yenMean), DecimalText(g.bigRate),
+        DecimalText(g.regRate), DecimalText(g.bonusRate), DecimalText(g.bigFirstRate),
+        DecimalText(g.droughtMean), DecimalText(g.droughtP95), std::to_string(g.droughtMax) };
+}
+
+void WriteSummaryTsv(std::ostream& out, const AnalysisSummary& summary)
+{
+    std::string text = "\n[分析結果]\n";
+    const auto addLine = [&](const auto& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0)
+                text += '\t';
+            text += cells[i];
+        }
+        text += '\n';
+    };
+    addLine(kSummaryFields);
+    for (const GroupSummary& group : summary.groups)
+        addLine(SummaryTsvCells(group));
+    out << text;
+}
+
+std::string GroupLabel(std::int32_t setting)
+{
+    return setting == kOverallGroup ? std::string("全体") : "設定" + std::to_string(setting);
+}
+
+SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary)
+{
+    SummaryTable table;
+    table.caption = "分析結果";
+    table.columns = {
+        { "設定", 50 },
+        { "試行回数", 70 },
+        { "総ゲーム数", 90 },
+        { "機械割", 70 },
+        { "機械割95%区間", 130 },
+        { "平均差枚", 80 },
+        { "標準偏差", 80 },
+        { "P5", 70 },
+        { "P25", 70 },
+        { "中央値", 70 },
+        { "P75", 70 },
+        { "P95", 70 },
+        { "最小差枚", 70 },
+        { "最大差枚", 70 },
+        { "勝率", 70 },
+        { "勝率95%区間", 120 },
+        { "平均収支", 90 },
+        { "BIG確率", 80 },
+        { "REG確率", 80 },
+        { "合成確率", 80 },
+        { "初当り確率", 80 },
+        { "平均最大ハマり", 100 },
+        { "最大ハマりP95", 100 },
+        { "最大ハマり最大", 100 },
+    };
+    for (const GroupSummary& g : summary.groups) {
+        const auto& p = g.medalsPercentiles;
+        table.rows.push_back({ GroupLabel(g.setting), std::to_string(g.runs),
+            std::to_string(g.games), PercentText(g.payout), PercentIntervalText(g.payoutInterval),
+            OneDecimalText(g.medalsMean), OneDecimalText(g.medalsSd), OneDecimalText(p[0]),
+            OneDecimalText(p[1]), OneDecimalText(p[2]), OneDecimalText(p[3]), OneDecimalText(p[4]),
+            std::to_string(g.medalsMin), std::to_string(g.medalsMax), PercentText(g.winRate),
+            PercentIntervalText(g.winInterval), YenText(g.yenMean), RateText(g.bigRate),
+            RateText(g.regRate), RateText(g.bonusRate), RateText(g.bigFirstRate),
+            OneDecimalText(g.droughtMean), OneDecimalText(g.droughtP95),
+            std::to_string(g.droughtMax) });
+    }
+    return table;
+}
+
+std::string AlignedSummaryText(const AnalysisSummary& summary)
+{
+    const SummaryTable table = AnalysisSummaryTable(summary);
+    // Transposed: the first column holds the figures' names, each further column a group.
+    const std::size_t figures = table.columns.size();
+    std::vector<std::size_t> widths(table.rows.size() + 1, 0);
+    for (std::size_t f = 1; f < figures; ++f)
+        widths[0] = std::max(widths[0], DisplayWidth(table.columns[f].header));
+    for (std::size_t g = 0; g < table.rows.size(); ++g)
+        for (const std::string& cell : table.rows[g])
+            widths[g + 1] = std::max(widths[g + 1], DisplayWidth(cell));
+
+    std::string text;
+    const auto pad = [&](std::string_view cell, std::size_t width, bool right) {
+        const std::string spaces(width - DisplayWidth(cell), ' ');
+        if (right)
+            text += spaces;
+        text += cell;
+        if (!right)
+            text += spaces;
+    };
+    for (std::size_t f = 0; f < figures; ++f) {
+        pad(f == 0 ? std::string_view {} : table.columns[f].header, widths[0], false);
+        for (std::size_t g = 0; g < table.rows.size(); ++g) {
+            text += "  ";
+            pad(table.rows[g][f], widths[g + 1], true);
+        }
+        // No trailing spaces.
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        text += '\n';
+    }
+    return text;
+}
+
+std::size_t DisplayWidth(std::string_view text)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        char32_t c = lead;
+        if (lead >= 0xF0) {
+            length = 4;
+            c = lead & 0x07u;
+        } else if (lead >= 0xE0) {
+            length = 3;
+            c = lead & 0x0Fu;
+        } else if (lead >= 0xC0) {
+            length = 2;
+            c = lead & 0x1Fu;
+        }
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        width += CodePointWidth(c);
+        i += length;
+    }
+    return width;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "analysis/summary.h"
+#include "results/summary_tables.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+// Texts of an analysis summary: the tab-separated table for other programs, and the Japanese
+// table that the window and the tool show.
+
+// A figure as a plain decimal: rounded to 10 significant digits, trailing zeros dropped but
+// at least 6 significant digits kept, never an exponent ("1.02130", "-123.450", "287.4567891").
+// "0" for zero, "" for NaN or an infinity (a figure the runs do not define).
+std::string DecimalText(double value);
+
+inline constexpr std::size_t kSummaryFieldCount = 26;
+
+// The header of the "[分析結果]" table.
+inline constexpr std::array<const char*, kSummaryFieldCount> kSummaryFields { "setting", "runs",
+    "games", "payout", "payout_lo", "payout_hi", "medals_mean", "medals_sd", "p5", "p25", "p50",
+    "p75", "p95", "min", "max", "win_rate", "win_lo", "win_hi", "yen_mean", "big_rate", "reg_rate",
+    "bonus_rate", "big_first_rate", "drought_mean", "drought_p95", "drought_max" };
+
+// A group's cells of the "[分析結果]" table: "1" to "6" or "全体", integers as integers,
+// fractions (payout, win_rate) and rates (the x of 1/x) by DecimalText.
+std::array<std::string, kSummaryFieldCount> SummaryTsvCells(const GroupSummary& group);
+
+// An empty line, "[分析結果]", the header joined by TAB, one line per group.
+void WriteSummaryTsv(std::ostream& out, const AnalysisSummary& summary);
+
+// "設定1" to "設定6", or "全体".
+std::string GroupLabel(std::int32_t setting);
+
+// The summary as the window shows it: caption "分析結果", Japanese column headers, one row per
+// group ("設定6", "全体"), percentages, 1/x rates and yen.
+SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary);
+
+// AnalysisSummaryTable for a terminal: one line per figure, one right-aligned column per group,
+// widths counted in terminal columns (a full-width character takes two).
+std::string AlignedSummaryText(const AnalysisSummary& summary);
+
+// Terminal columns of a UTF-8 text: two for East Asian wide and full-width characters.
+std::size_t DisplayWidth(std::string_view text);

@@ -1,0 +1,387 @@
+#include "cli/analysis_commands.h"
+
+#include "analysis/analysis.h"
+#include "analysis/replay.h"
+#include "analysis/row_file.h"
+#include "analysis/summary.h"
+#include "analysis/summary_texts.h"
+#include "results/result_stats.h"
+#include "simfile/simulation_file.h"
+#include "simulation/integer_conversion.h"
+#include "simulation/memory_budget.h"
+#include "simulation/start_check.h"
+
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFile = 1;
+constexpr int kExitInput = 2;
+constexpr int kExitInterrupted = 130;
+
+constexpr std::string_view kUsage = R"(
+分析コマンド:
+  zoruravuv-sim analyze --games TEXT --runs TEXT --setting TEXT [--seed N] [--first-run TEXT]
+                        [--threads TEXT] [--rows PATH] [--tables]
+  zoruravuv-sim summarize FILE... [--tables]
+  zoruravuv-sim replay --seed N --run TEXT --games TEXT --setting TEXT --out PATH
+
+analyze   多数の回を全コアで打ち、設定ごとと全体の機械割・差枚の分布・勝率・確率・最大ハマりを
+          集計して出力します。回 i (0から) は、種で初期化した乱数列を一定の間隔 (約1.15×2^40 個)
+          の i 倍だけ進めた位置から、新しい台で打ちます。回 0 はウィンドウの最初の回と同じです。
+  --games TEXT      Play数 (1以上の整数)
+  --runs TEXT       試行回数 (1以上の整数)
+  --setting TEXT    1～6、? (回ごとに抽選)、all (全設定を同じ回の乱数列で)、
+                    mix:w1,w2,w3,w4,w5,w6 (設定配分の重み。0以上、合計1以上)
+  --seed N          乱数の種 (0～4294967295)。省略時は現在時刻 (秒)。使った種を出力します
+  --first-run TEXT  最初の回の番号 (既定 0)。分割して回 A～A+試行回数-1 だけを打てます
+  --threads TEXT    スレッド数 (既定: 全コア)。結果はスレッド数によらず同じです
+  --rows PATH       1回1行の結果 (run setting games ...) をタブ区切りで保存します
+  --tables          集計をタブ区切り ([分析結果]) でも出力します
+  Ctrl+C で中止すると、そこまでに完了した回の集計を出力します (終了コード 130)。
+
+summarize analyze --rows の行ファイルから、analyze と同じ集計を出力します。分割して打った
+          行ファイルを並べて指定すると、全体を1度に打った場合と同じ集計になります。
+  --tables          集計をタブ区切りでも出力します
+
+replay    analyze の1回を記録付きで打ち直し、シミュレーションファイルに保存します。
+  --run TEXT        回の番号。--seed、--games、--setting は analyze と同じものを指定します
+                    (all の回は、その回の設定 1～6 を指定します)
+  --out PATH        保存先 (*.hbx)
+)";
+
+struct Options
+{
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+    std::vector<std::string> positional;
+};
+
+// Splits "--name value" pairs and "--flag" switches; false on an unknown or incomplete option.
+bool ParseOptions(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+    const std::set<std::string>& flagOptions, Options& options, std::ostream& err)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (valueOptions.contains(arg)) {
+            if (i + 1 >= args.size()) {
+                err << arg << " には値が必要です。\n";
+                return false;
+            }
+            options.values[arg] = args[++i];
+        } else if (flagOptions.contains(arg)) {
+            options.flags.insert(arg);
+        } else if (arg.rfind("--", 0) == 0) {
+            err << "不明なオプションです: " << arg << "\n";
+            return false;
+        } else {
+            options.positional.push_back(arg);
+        }
+    }
+    return true;
+}
+
+// An integer option through the program's integer conversion; the conversion error otherwise.
+std::optional<std::int32_t> IntegerOption(
+    const Options& options, const std::string& name, std::int32_t fallback, std::ostream& err)
+{
+    const auto it = options.values.find(name);
+    if (it == options.values.end())
+        return fallback;
+    const std::optional<std::int32_t> value = ConvertInteger(it->second);
+    if (!value)
+        err << name << ": " << ConversionErrorText(it->second) << "\n";
+    return value;
+}
+
+std::optional<std::uint32_t> SeedOption(const Options& options, std::ostream& err)
+{
+    const auto it = options.values.find("--seed");
+    if (it == options.values.end())
+        return static_cast<std::uint32_t>(std::time(nullptr));
+    const std::string& text = it->second;
+    std::uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        err << "--seed は、0～4294967295の整数にしてください。\n";
+        return std::nullopt;
+    }
+    return seed;
+}
+
+bool RejectPositional(const Options& options, std::ostream& err)
+{
+    if (options.positional.empty())
+        return false;
+    err << "不明な引数です: " << options.positional.front() << "\n";
+    return true;
+}
+
+// The summary as analyze and summarize print it.
+void WriteSummary(std::ostream& out, const AnalysisSummary& summary, bool tables)
+{
+    out << AlignedSummaryText(summary);
+    if (tables)
+        WriteSummaryTsv(out, summary);
+}
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void Interrupt(int /*signal*/) { gInterrupted = 1; }
+
+// Ctrl+C cancels the analysis instead of ending the program, while it lives.
+class InterruptGuard
+{
+public:
+    InterruptGuard()
+    {
+        gInterrupted = 0;
+        previous = std::signal(SIGINT, Interrupt);
+    }
+    ~InterruptGuard() { std::signal(SIGINT, previous); }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    void (*previous)(int) = nullptr;
+};
+
+int Analyze(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (RejectPositional(options, err))
+        return kExitInput;
+    if (!options.values.contains("--games") || !options.values.contains("--runs")
+        || !options.values.contains("--setting")) {
+        err << "--games、--runs と --setting を指定してください。\n";
+        return kExitInput;
+    }
+    AnalysisRequest request;
+    const auto games = IntegerOption(options, "--games", 0, err);
+    if (!games)
+        return kExitInput;
+    const auto runs = IntegerOption(options, "--runs", 0, err);
+    if (!runs)
+        return kExitInput;
+    const auto plan = ParseSettingPlan(options.values.at("--setting"));
+    if (const auto* message = std::get_if<std::string>(&plan)) {
+        err << *message << "\n";
+        return kExitInput;
+    }
+    const auto seed = SeedOption(options, err);
+    if (!seed)
+        return kExitInput;
+    const auto firstRun = IntegerOption(options, "--first-run", 0, err);
+    if (!firstRun)
+        return kExitInput;
+    const auto cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto threads = IntegerOption(options, "--threads", cores, err);
+    if (!threads)
+        return kExitInput;
+    request.games = *games;
+    request.runs = *runs;
+    request.plan = std::get<SettingPlan>(plan);
+    request.seed = *seed;
+    request.firstRun = *firstRun;
+    request.threads = *threads;
+    if (const auto refusal = CheckAnalysisRequest(request, SystemAvailableMemory())) {
+        err << *refusal << "\n";
+        return kExitInput;
+    }
+
+    // A progress bar only on a terminal: a pipe or a file gets the results alone.
+    const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    const auto started = std::chrono::steady_clock::now();
+    AnalysisControl control;
+    const InterruptGuard guard;
+    const std::int64_t totalRuns = AnalysisRowCount(request);
+    const AnalysisResult result = RunAnalysis(request, control, [&] {
+        if (gInterrupted)
+            control.cancel = true;
+        if (progress) {
+            const std::chrono::duration<double> elapsed
+                = std::chrono::steady_clock::now() - started;
+            err << "\r"
+                << AnalysisProgressText(control.runsDone.load(), totalRuns,
+                       control.gamesDone.load(), elapsed.count())
+                << "\033[K" << std::flush;
+        }
+    });
+    if (progress)
+        err << "\r\033[K" << std::flush;
+
+    std::optional<std::string> rowsFailure;
+    if (const auto path = options.values.find("--rows"); path != options.values.end())
+        rowsFailure = WriteRunRowFile(path->second, result.rows);
+
+    out << "シード:" << request.seed << "\n";
+    out << "Play数:" << request.games << "  試行回数:" << request.runs
+        << "  設定:" << SettingPlanText(request.plan) << "  開始番号:" << request.firstRun << "\n";
+    if (result.partial) {
+        out << "中止しました。完了した "
+            << result.rows.size() / static_cast<std::size_t>(RowsPerRun(request.plan)) << " 回 (回 "
+            << request.firstRun << " から) の集計です。\n";
+    }
+    if (!result.rows.empty())
+        WriteSummary(
+            out, SummarizeRuns(result.rows, &result.band), options.flags.contains("--tables"));
+    if (rowsFailure) {
+        err << *rowsFailure << "\n";
+        return kExitFile;
+    }
+    return result.partial ? kExitInterrupted : kExitOk;
+}
+
+int Summarize(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.positional.empty()) {
+        err << "行ファイルを1つ以上指定してください。\n";
+        return kExitInput;
+    }
+    std::vector<RunRow> rows;
+    for (const std::string& path : options.positional) {
+        if (const auto failure = ReadRunRowFile(path, rows)) {
+            err << *failure << "\n";
+            return kExitFile;
+        }
+    }
+    if (rows.empty()) {
+        err << "行ファイルに、回の行がありません。\n";
+        return kExitFile;
+    }
+    WriteSummary(out, SummarizeRuns(rows), options.flags.contains("--tables"));
+    return kExitOk;
+}
+
+int Replay(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (RejectPositional(options, err))
+        return kExitInput;
+    for (const char* name : { "--seed", "--run", "--games", "--setting", "--out" }) {
+        if (!options.values.contains(name)) {
+            err << "--seed、--run、--games、--setting と --out を指定してください。\n";
+            return kExitInput;
+        }
+    }
+    const auto seed = SeedOption(options, err);
+    if (!seed)
+        return kExitInput;
+    const auto run = IntegerOption(options, "--run", 0, err);
+    if (!run)
+        return kExitInput;
+    if (*run < 0 || *run > kMaxRunIndex) {
+        err << "回の番号は、0～" << kMaxRunIndex << "にしてください。\n";
+        return kExitInput;
+    }
+    const auto games = IntegerOption(options, "--games", 0, err);
+    if (!games)
+        return kExitInput;
+    if (*games < 1) {
+        err << kPlayNumBelowOneMessage << "\n";
+        return kExitInput;
+    }
+    const auto parsed = ParseSettingPlan(options.values.at("--setting"));
+    if (const auto* message = std::get_if<std::string>(&parsed)) {
+        err << *message << "\n";
+        return kExitInput;
+    }
+    const SettingPlan plan = std::get<SettingPlan>(parsed);
+    if (plan.kind == SettingPlan::Kind::All) {
+        err << "全設定 (all) の回は、その回の設定 (1～6) を --setting に指定してください。\n";
+        return kExitInput;
+    }
+    const std::optional<std::int32_t> fixedSetting = plan.kind == SettingPlan::Kind::Fixed
+        ? std::optional<std::int32_t>(plan.setting)
+        : std::nullopt;
+    // The replayed run's history is held, and written, not shown.
+    const std::int32_t maxGames = MemoryBudget(SystemAvailableMemory()).MaxBatchGames(fixedSetting);
+    if (*games > maxGames) {
+        err << TooLargeMessage(maxGames) << "\n";
+        return kExitInput;
+    }
+
+    const ReplayedRun replayed = ReplayRun(*seed, plan, *run, *games);
+    const std::string& path = options.values.at("--out");
+    const FileResult written = WriteSimulationFile(path, replayed.header, replayed.history);
+    if (!written.ok) {
+        err << written.message << "\n";
+        return kExitFile;
+    }
+    out << path << "\n";
+    out << "設定:" << replayed.header.setting << "\n";
+    out << SummaryText(ComputeResultStats(replayed.history)) << "\n";
+    return kExitOk;
+}
+
+} // namespace
+
+bool IsAnalysisCommand(std::string_view command)
+{
+    return command == "analyze" || command == "summarize" || command == "replay";
+}
+
+int RunAnalysisCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const std::string& command = args.at(0);
+    Options options;
+    if (command == "analyze") {
+        if (!ParseOptions(args,
+                { "--games", "--runs", "--setting", "--seed", "--first-run", "--threads",
+                    "--rows" },
+                { "--tables" }, options, err))
+            return kExitInput;
+        return Analyze(options, out, err);
+    }
+    if (command == "summarize") {
+        if (!ParseOptions(args, {}, { "--tables" }, options, err))
+            return kExitInput;
+        return Summarize(options, out, err);
+    }
+    if (!ParseOptions(
+            args, { "--seed", "--run", "--games", "--setting", "--out" }, {}, options, err))
+        return kExitInput;
+    return Replay(options, out, err);
+}
+
+std::string_view AnalysisUsage() { return kUsage; }
+
+std::string AnalysisProgressText(
+    std::int64_t runsDone, std::int64_t totalRuns, std::int64_t gamesDone, double seconds)
+{
+    constexpr std::int64_t kBarWidth = 20;
+    const std::int64_t total = std::max<std::int64_t>(totalRuns, 1);
+    const std::int64_t done = std::clamp<std::int64_t>(runsDone, 0, total);
+    const std::int64_t filled = done * kBarWidth / total;
+    std::string text = "[";
+    text.append(static_cast<std::size_t>(filled), '#');
+    text.append(static_cast<std::size_t>(kBarWidth - filled), '-');
+    text += ']';
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, " %3d%%  %lld/%lld回",
+        static_cast<int>(done * 100 / total), static_cast<long long>(done),
+        static_cast<long long>(total));
+    text += buffer;
+    if (seconds > 0) {
+        std::snprintf(
+            buffer, sizeof buffer, "  %.0f万G/秒", static_cast<double>(gamesDone) / seconds / 1e4);
+        text += buffer;
+        if (done > 0 && done < total) {
+            const double left
+                = seconds * static_cast<double>(total - done) / static_cast<double>(done);
+            std::snprintf(buffer, sizeof buffer, "  残り %.0f秒", left);
+            text += buffer;
+        }
+    }
+    return text;
+}
