@@ -21,6 +21,22 @@ void GameHistory::shrink_to_fit()
         List(i).shrink_to_fit();
 }
 
+void GameHistory::Append(const GameBlock& block)
+{
+    for (std::size_t j = 0; j < kListCount; ++j)
+        List(j).insert(List(j).end(), block.lists[j], block.lists[j] + block.size);
+}
+
+GameBlock GameHistory::Block(std::size_t first, std::size_t last) const
+{
+    assert(first <= last && last <= size());
+    GameBlock block;
+    for (std::size_t j = 0; j < kListCount; ++j)
+        block.lists[j] = List(j).data() + first;
+    block.size = last - first;
+    return block;
+}
+
 std::vector<std::int32_t>& GameHistory::List(std::size_t index)
 {
     return const_cast<std::vector<std::int32_t>&>(std::as_const(*this).List(index));

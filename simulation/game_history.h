@@ -1,8 +1,20 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// Consecutive games seen as ten parallel columns in list order, game k of the block at index k
+// of each. A view: the values belong to whoever handed it out and stay valid only for the call
+// it was handed to.
+struct GameBlock
+{
+    static constexpr std::size_t kListCount = 10;
+
+    std::array<const std::int32_t*, kListCount> lists {};
+    std::size_t size = 0;
+};
 
 // The per-game record of one run: ten parallel lists of signed 32-bit values, entry k of each
 // describing game k (normal and bonus games alike), 40 bytes a game. The list order is also the
@@ -10,7 +22,7 @@
 class GameHistory
 {
 public:
-    static constexpr std::size_t kListCount = 10;
+    static constexpr std::size_t kListCount = GameBlock::kListCount;
     static constexpr std::size_t kBytesPerGame = kListCount * sizeof(std::int32_t);
 
     // One game's ten values, in list order.
@@ -55,6 +67,12 @@ public:
         return { PlayNumHist[k], MedalHist[k], TotalPlayHist[k], ModeHist[k], BonusHist[k],
             YakuHist[k], ControlHist[k], BonusPlayHist[k], NoteHist[k], RTHist[k] };
     }
+
+    // Appends the games of `block` to the ten lists.
+    void Append(const GameBlock& block);
+
+    // Games [first, last) as a block; valid until the history changes.
+    GameBlock Block(std::size_t first, std::size_t last) const;
 
     // The list of index 0..9, in list order.
     std::vector<std::int32_t>& List(std::size_t index);

@@ -6,6 +6,14 @@ void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting,
     const std::function<void()>& messagePoint)
 {
     out.clear();
+    const std::int32_t value = BeginRun(slot, setting, messagePoint);
+    out.reserve(static_cast<std::size_t>(EstimatedHistoryEntries(games, value)));
+    PlayGames(slot, games, out);
+}
+
+std::int32_t BeginRun(
+    Slot& slot, const SettingChoice& setting, const std::function<void()>& messagePoint)
+{
     std::int32_t value = setting.setting;
     if (setting.hidden)
         value = slot.NextRandom() % 6 + 1;
@@ -13,21 +21,30 @@ void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting,
     if (messagePoint)
         messagePoint();
     slot.Reset();
-    out.reserve(static_cast<std::size_t>(EstimatedHistoryEntries(games, value)));
-    PlayGames(slot, games, out);
+    return value;
 }
 
 void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)
 {
-    // Games are recorded into a small buffer that stays in the cache and appended to the ten
-    // lists a block at a time: the loop itself touches no list.
-    constexpr std::size_t kBlock = 2048;
-    std::int32_t block[GameHistory::kListCount][kBlock];
+    PlayGames(slot, games, [&out](const GameBlock& block) {
+        out.Append(block);
+        return true;
+    });
+}
+
+bool PlayGames(Slot& slot, std::int32_t games, const GameBlockSink& sink)
+{
+    // Games are recorded into a small buffer that stays in the cache and handed over a block
+    // at a time: the loop itself touches no list and makes no call but Play.
+    std::int32_t block[GameBlock::kListCount][kGameBlockSize];
+    GameBlock view;
+    for (std::size_t j = 0; j < GameBlock::kListCount; ++j)
+        view.lists[j] = block[j];
     std::size_t n = 0;
     const auto flush = [&] {
-        for (std::size_t j = 0; j < GameHistory::kListCount; ++j)
-            out.List(j).insert(out.List(j).end(), block[j], block[j] + n);
+        view.size = n;
         n = 0;
+        return view.size == 0 || sink(view);
     };
     while (slot.normalGames < games) {
         slot.Play();
@@ -41,8 +58,8 @@ void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)
         block[7][n] = slot.bonusGame;
         block[8][n] = slot.bonusEvent;
         block[9][n] = slot.rtGames;
-        if (++n == kBlock)
-            flush();
+        if (++n == kGameBlockSize && !flush())
+            return false;
     }
-    flush();
+    return flush();
 }

@@ -16,6 +16,14 @@ struct RunHeader
     bool operator==(const RunHeader&) const = default;
 };
 
+// Hands a block of games just played to its consumer, which returns false to end the run
+// there (a write that failed, a cancel). Called once per block of up to kGameBlockSize games,
+// never per game.
+using GameBlockSink = std::function<bool(const GameBlock&)>;
+
+// Games per block handed to a GameBlockSink.
+inline constexpr std::size_t kGameBlockSize = 2048;
+
 // One run: the machine played until `games` normal games are done, every game recorded.
 // The draws, in order: the hidden setting (if any), SetSetting, then `messagePoint` is called
 // once (the window lets pending messages be processed there), Reset, then the games.
@@ -24,5 +32,15 @@ struct RunHeader
 void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
     const std::function<void()>& messagePoint = {});
 
+// The start of every run, before its first game: the draws of RunSimulation up to and
+// including Reset. Returns the setting now on the machine.
+std::int32_t BeginRun(
+    Slot& slot, const SettingChoice& setting, const std::function<void()>& messagePoint = {});
+
 // Plays the games of a run on a machine already set and reset (the game loop alone).
 void PlayGames(Slot& slot, std::int32_t games, GameHistory& out);
+
+// The same game loop, handing the games to `sink` in blocks, in the order played, instead of
+// keeping them. Returns false when the sink ended the run early. A run played to its end
+// leaves the machine with `normalGames` equal to `games`.
+bool PlayGames(Slot& slot, std::int32_t games, const GameBlockSink& sink);
