@@ -33,21 +33,19 @@ std::string_view BonusCauseName(BonusCause cause)
     return index < kNames.size() ? kNames[index] : std::string_view {};
 }
 
-ResultStats ComputeResultStats(const GameHistory& history)
+void ResultStatsCounter::Add(const GameBlock& games)
 {
-    ResultStats stats;
-    const std::size_t n = history.size();
+    const std::size_t n = games.size;
     if (n == 0)
-        return stats;
-    stats.gameCount = history.TotalPlayHist[n - 1];
+        return;
+    const std::int32_t* playNum = games.lists[0];
+    const std::int32_t* mode = games.lists[3];
+    const std::int32_t* yaku = games.lists[5];
+    const std::int32_t* control = games.lists[6];
+    const std::int32_t* bonusPlay = games.lists[7];
+    const std::int32_t* note = games.lists[8];
 
-    const std::int32_t* playNum = history.PlayNumHist.data();
-    const std::int32_t* mode = history.ModeHist.data();
-    const std::int32_t* yaku = history.YakuHist.data();
-    const std::int32_t* control = history.ControlHist.data();
-    const std::int32_t* bonusPlay = history.BonusPlayHist.data();
-    const std::int32_t* note = history.NoteHist.data();
-
+    ResultStats& stats = counts;
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t role = yaku[i];
         if (bonusPlay[i] == 0) {
@@ -72,7 +70,17 @@ ResultStats ComputeResultStats(const GameHistory& history)
         if (note[i] >= 1 && note[i] <= static_cast<std::int32_t>(stats.renCount.size()))
             ++stats.renCount[static_cast<std::size_t>(note[i] - 1)];
     }
+    entries += n;
+    lastTotalPlay = games.lists[2][n - 1];
+    lastMedal = games.lists[1][n - 1];
+}
 
+ResultStats ResultStatsCounter::Stats() const
+{
+    ResultStats stats = counts;
+    if (entries == 0)
+        return stats;
+    stats.gameCount = lastTotalPlay;
     for (std::int32_t count : stats.renCount)
         stats.renTotal += count;
     for (std::int32_t count : stats.rtCancelCount)
@@ -81,8 +89,15 @@ ResultStats ComputeResultStats(const GameHistory& history)
         = stats.bigCount == 0 ? 0.0f : static_cast<float>(stats.gameCount / stats.bigCount);
     stats.regRate
         = stats.regCount == 0 ? 0.0f : static_cast<float>(stats.gameCount / stats.regCount);
-    stats.balanceYen = std::int64_t { history.MedalHist[n - 1] } * 20;
+    stats.balanceYen = std::int64_t { lastMedal } * 20;
     return stats;
+}
+
+ResultStats ComputeResultStats(const GameHistory& history)
+{
+    ResultStatsCounter counter;
+    counter.Add(history.Block(0, history.size()));
+    return counter.Stats();
 }
 
 std::string SummaryText(const ResultStats& stats)

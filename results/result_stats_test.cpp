@@ -1,10 +1,13 @@
 #include "machine/codes.h"
 #include "results/result_stats.h"
 #include "results/test_history.h"
+#include "simulation/simulation_run.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -210,6 +213,34 @@ TEST(ResultStats, RateIsKeptInSinglePrecision)
     history.TotalPlayHist.back() = 16777217;
     const ResultStats stats = ComputeResultStats(history);
     EXPECT_NE(SummaryText(stats).find("BIG確率:1/16777216 "), std::string::npos);
+}
+
+TEST(ResultStats, FedInBlocksCountsAsTheWholeHistory)
+{
+    // Played runs and a crafted one whose last game is a bonus game (from a file).
+    std::vector<GameHistory> histories;
+    for (const auto& [seed, setting] : { std::pair { 1u, 1 }, std::pair { 2u, 6 } }) {
+        Slot slot { RandomSource(seed) };
+        RunSimulation(slot, 30000, { false, setting }, histories.emplace_back());
+    }
+    histories.push_back(MakeHistory({
+        { .playNum = 1, .medal = -3, .totalPlay = 1, .bonus = kBonusBig, .yaku = kOutcomeBigWon },
+        { .medal = 12, .totalPlay = 1, .bonus = kBonusBig, .yaku = kOutcomeJac, .bonusPlay = 1 },
+    }));
+    for (const GameHistory& history : histories) {
+        const ResultStats whole = ComputeResultStats(history);
+        EXPECT_NE(whole, ResultStats {});
+        for (std::size_t blockSize : { std::size_t { 1 }, std::size_t { 7 }, kGameBlockSize }) {
+            SCOPED_TRACE(
+                testing::Message() << history.size() << " games in blocks of " << blockSize);
+            ResultStatsCounter counter;
+            counter.Add(history.Block(0, 0)); // an empty block counts nothing
+            for (std::size_t first = 0; first < history.size(); first += blockSize)
+                counter.Add(history.Block(first, std::min(history.size(), first + blockSize)));
+            EXPECT_EQ(counter.Stats(), whole);
+            EXPECT_EQ(SummaryText(counter.Stats()), SummaryText(whole));
+        }
+    }
 }
 
 TEST(ResultStats, FinalProgressPosition)
