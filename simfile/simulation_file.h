@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -27,8 +26,9 @@ struct FileResult
 };
 
 // Writes the file completely to a temporary file in the same folder and renames it over
-// `path`, so an existing file is replaced only by a complete new one. Any error (cannot
-// create, short write, failed flush or close, failed rename) is a failure.
+// `path`, so an existing file is replaced only by a complete new one (see
+// SimulationFileWriter, which writes it). Any error (cannot create, short write, failed flush
+// or close, failed rename) is a failure.
 FileResult WriteSimulationFile(
     const std::string& path, const RunHeader& header, const GameHistory& history);
 
@@ -48,6 +48,3 @@ ReadFileResult ReadSimulationFile(const std::string& path);
 
 // Decodes the bytes of a file; every byte sequence is accepted.
 ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes);
-
-// Writes the file's bytes to an open stream and flushes it; false on any write error.
-bool WriteSimulationStream(std::FILE* file, const RunHeader& header, const GameHistory& history);
