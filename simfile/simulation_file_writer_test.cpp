@@ -1,13 +1,12 @@
+#include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
 #include "simfile/simulation_file_writer.h"
 #include "simulation/simulation_run.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -44,29 +43,6 @@ protected:
     }
 
     fs::path folder;
-};
-
-// Makes every write past `bytes` in a file fail, as a full disk does, while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler)(int) = nullptr;
 };
 
 // Writes `history` through the writer in blocks of `blockSize` games.
