@@ -140,7 +140,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
             }
         }
         // A failed write ends the run at once; Commit reports it and keeps no file.
-        PlayGames(slot, request.games, [&](const GameBlock& games) {
+        PlayGames(slot, request.games, GameBlockLayout::Records, [&](const GameBlock& games) {
             if (last)
                 counter.Add(games);
             return !toFile || writer.Append(games);

@@ -1,6 +1,7 @@
 #include "machine/codes.h"
 #include "results/result_stats.h"
 #include "results/test_history.h"
+#include "simulation/game_block_test_util.h"
 #include "simulation/simulation_run.h"
 
 #include <algorithm>
@@ -145,10 +146,13 @@ TEST(ResultStats, CountsRolesAndModesOfNormalGamesAndEventsOfAllGames)
         // Codes outside their ranges (from a file) count nowhere.
         { .playNum = 1, .totalPlay = 7, .mode = 3, .yaku = 13, .note = 9 },
         { .playNum = 2, .totalPlay = 8, .mode = -1, .yaku = -1, .note = -1 },
+        // No role, and an outcome of bonus games only (from a file): their modes count.
+        { .playNum = 3, .totalPlay = 9, .mode = 1, .yaku = kOutcomeNone },
+        { .playNum = 4, .totalPlay = 10, .mode = 1, .yaku = kOutcomeJac },
     });
     const ResultStats stats = ComputeResultStats(history);
     const std::array<std::int32_t, 5> koyaku { 1, 1, 1, 1, 1 };
-    const std::array<std::int32_t, 3> modes { 2, 1, 3 };
+    const std::array<std::int32_t, 3> modes { 2, 3, 3 };
     const std::array<std::int32_t, 8> ren { 0, 1, 1, 0, 1, 0, 0, 1 };
     EXPECT_EQ(stats.koyakuCount, koyaku);
     EXPECT_EQ(stats.modeStayCount, modes);
@@ -230,15 +234,21 @@ TEST(ResultStats, FedInBlocksCountsAsTheWholeHistory)
     for (const GameHistory& history : histories) {
         const ResultStats whole = ComputeResultStats(history);
         EXPECT_NE(whole, ResultStats {});
-        for (std::size_t blockSize : { std::size_t { 1 }, std::size_t { 7 }, kGameBlockSize }) {
-            SCOPED_TRACE(
-                testing::Message() << history.size() << " games in blocks of " << blockSize);
-            ResultStatsCounter counter;
-            counter.Add(history.Block(0, 0)); // an empty block counts nothing
-            for (std::size_t first = 0; first < history.size(); first += blockSize)
-                counter.Add(history.Block(first, std::min(history.size(), first + blockSize)));
-            EXPECT_EQ(counter.Stats(), whole);
-            EXPECT_EQ(SummaryText(counter.Stats()), SummaryText(whole));
+        const std::vector<std::int32_t> records = RecordsOf(history);
+        for (const bool asRecords : { false, true }) {
+            for (std::size_t blockSize : { std::size_t { 1 }, std::size_t { 7 }, kGameBlockSize }) {
+                SCOPED_TRACE(testing::Message() << history.size() << " games in blocks of "
+                                                << blockSize << (asRecords ? " records" : ""));
+                ResultStatsCounter counter;
+                counter.Add(history.Block(0, 0)); // an empty block counts nothing
+                for (std::size_t first = 0; first < history.size(); first += blockSize) {
+                    const std::size_t last = std::min(history.size(), first + blockSize);
+                    counter.Add(
+                        asRecords ? RecordBlock(records, first, last) : history.Block(first, last));
+                }
+                EXPECT_EQ(counter.Stats(), whole);
+                EXPECT_EQ(SummaryText(counter.Stats()), SummaryText(whole));
+            }
         }
     }
 }

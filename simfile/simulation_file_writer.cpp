@@ -17,6 +17,8 @@ constexpr std::size_t kRecordBytes = GameHistory::kBytesPerGame;
 // Records gathered per write: 1.3 MB, sixteen blocks of the game loop.
 constexpr std::size_t kRecordsPerWrite = 1 << 15;
 constexpr std::size_t kBufferBytes = kRecordsPerWrite * kRecordBytes;
+// Blocks of records from this size on are written without a copy: the game loop's full block.
+constexpr std::size_t kDirectWriteBytes = kGameBlockSize * kRecordBytes;
 
 void StoreLittle(unsigned char* out, std::int32_t value)
 {
@@ -54,9 +56,39 @@ void EncodeSimulationHeader(const RunHeader& header, unsigned char* out)
 
 void EncodeSimulationRecords(const GameBlock& games, unsigned char* out)
 {
-    for (std::size_t k = 0; k < games.size; ++k) {
-        for (std::size_t j = 0; j < GameBlock::kListCount; ++j)
-            StoreLittle(out + 4 * j, games.lists[j][k]);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Records as they lie in memory are the file's bytes.
+        if (const std::int32_t* records = games.Records()) {
+            std::memcpy(out, records, games.size * kRecordBytes);
+            return;
+        }
+    }
+    // The lists are read through local pointers: a byte store may alias anything, and would
+    // otherwise make the compiler reload each pointer after every value.
+    static_assert(GameBlock::kListCount == 10);
+    const std::int32_t* const l0 = games.lists[0];
+    const std::int32_t* const l1 = games.lists[1];
+    const std::int32_t* const l2 = games.lists[2];
+    const std::int32_t* const l3 = games.lists[3];
+    const std::int32_t* const l4 = games.lists[4];
+    const std::int32_t* const l5 = games.lists[5];
+    const std::int32_t* const l6 = games.lists[6];
+    const std::int32_t* const l7 = games.lists[7];
+    const std::int32_t* const l8 = games.lists[8];
+    const std::int32_t* const l9 = games.lists[9];
+    const std::size_t n = games.size;
+    const std::size_t stride = games.stride;
+    for (std::size_t k = 0, at = 0; k < n; ++k, at += stride) {
+        StoreLittle(out, l0[at]);
+        StoreLittle(out + 4, l1[at]);
+        StoreLittle(out + 8, l2[at]);
+        StoreLittle(out + 12, l3[at]);
+        StoreLittle(out + 16, l4[at]);
+        StoreLittle(out + 20, l5[at]);
+        StoreLittle(out + 24, l6[at]);
+        StoreLittle(out + 28, l7[at]);
+        StoreLittle(out + 32, l8[at]);
+        StoreLittle(out + 36, l9[at]);
         out += kRecordBytes;
     }
 }
@@ -95,6 +127,19 @@ bool SimulationFileWriter::Append(const GameBlock& games)
 {
     if (file == nullptr || failed)
         return false;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A large block of records is written straight from where it lies, after what is
+        // gathered before it: no copy.
+        const std::int32_t* const records = games.Records();
+        const std::size_t bytes = games.size * kRecordBytes;
+        if (records != nullptr && bytes >= kDirectWriteBytes) {
+            if (!Flush())
+                return false;
+            if (std::fwrite(records, 1, bytes, file) != bytes)
+                failed = true;
+            return !failed;
+        }
+    }
     GameBlock rest = games;
     while (rest.size > 0) {
         const std::size_t room = (kBufferBytes - bufferedBytes) / kRecordBytes;
@@ -108,7 +153,7 @@ bool SimulationFileWriter::Append(const GameBlock& games)
         EncodeSimulationRecords(part, buffer.get() + bufferedBytes);
         bufferedBytes += part.size * kRecordBytes;
         for (const std::int32_t*& list : rest.lists)
-            list += part.size;
+            list += part.size * rest.stride;
         rest.size -= part.size;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
 #include "simfile/simulation_file_writer.h"
+#include "simulation/game_block_test_util.h"
 #include "simulation/simulation_run.h"
 
 #include <algorithm>
@@ -45,16 +46,22 @@ protected:
     fs::path folder;
 };
 
-// Writes `history` through the writer in blocks of `blockSize` games.
+// Writes `history` through the writer in blocks of `blockSize` games, as lists or as records.
 FileResult WriteInBlocks(const std::string& path, const RunHeader& header,
-    const GameHistory& history, std::size_t blockSize)
+    const GameHistory& history, std::size_t blockSize,
+    GameBlockLayout layout = GameBlockLayout::Lists)
 {
+    const std::vector<std::int32_t> records
+        = layout == GameBlockLayout::Records ? RecordsOf(history) : std::vector<std::int32_t> {};
     SimulationFileWriter writer;
     const FileResult opened = writer.Open(path, header);
     if (!opened.ok)
         return opened;
-    for (std::size_t first = 0; first < history.size(); first += blockSize)
-        writer.Append(history.Block(first, std::min(history.size(), first + blockSize)));
+    for (std::size_t first = 0; first < history.size(); first += blockSize) {
+        const std::size_t last = std::min(history.size(), first + blockSize);
+        writer.Append(layout == GameBlockLayout::Records ? RecordBlock(records, first, last)
+                                                         : history.Block(first, last));
+    }
     return writer.Commit();
 }
 
@@ -94,8 +101,8 @@ TEST_F(SimulationFileWriterOnDisk, StreamedRunHasTheBytesOfItsRecordedRun)
         Slot streamed { RandomSource(c.seed) };
         SimulationFileWriter writer;
         ASSERT_TRUE(writer.Open(path.string(), { BeginRun(streamed, c.setting), c.games }).ok);
-        EXPECT_TRUE(PlayGames(
-            streamed, c.games, [&](const GameBlock& block) { return writer.Append(block); }));
+        EXPECT_TRUE(PlayGames(streamed, c.games, GameBlockLayout::Records,
+            [&](const GameBlock& block) { return writer.Append(block); }));
         EXPECT_FALSE(fs::exists(path)); // the target appears only when complete
         ASSERT_TRUE(writer.Commit().ok);
         EXPECT_EQ(ReadAll(path), EncodeSimulationFile(header, history));
@@ -108,11 +115,32 @@ TEST_F(SimulationFileWriterOnDisk, AnyBlockSizeGivesTheSameBytes)
     RunHeader header;
     const GameHistory history = PlayedRun(3, 80000, header); // about 2.5 writes of records
     const std::string expected = EncodeSimulationFile(header, history);
-    for (std::size_t blockSize : { std::size_t { 1 }, std::size_t { 3 }, kGameBlockSize,
-             std::size_t { 32767 }, std::size_t { 40000 }, history.size() }) {
-        SCOPED_TRACE(blockSize);
-        const fs::path path = folder / "blocks.hbx";
-        ASSERT_TRUE(WriteInBlocks(path.string(), header, history, blockSize).ok);
+    // Lists are encoded into the writer's buffer; records are copied into it, or written from
+    // where they lie from a game-loop block on.
+    for (const auto layout : { GameBlockLayout::Lists, GameBlockLayout::Records }) {
+        for (std::size_t blockSize : { std::size_t { 1 }, std::size_t { 3 }, kGameBlockSize - 1,
+                 kGameBlockSize, std::size_t { 32767 }, std::size_t { 40000 }, history.size() }) {
+            SCOPED_TRACE(testing::Message()
+                << "blocks of " << blockSize << " layout " << static_cast<int>(layout));
+            const fs::path path = folder / "blocks.hbx";
+            ASSERT_TRUE(WriteInBlocks(path.string(), header, history, blockSize, layout).ok);
+            EXPECT_EQ(ReadAll(path), expected);
+        }
+    }
+    // Small and large blocks of records in turn: what is gathered goes out first.
+    {
+        const std::vector<std::int32_t> records = RecordsOf(history);
+        const std::size_t sizes[] = { 5, kGameBlockSize, 1, 3 * kGameBlockSize, 100 };
+        const fs::path path = folder / "mixed.hbx";
+        SimulationFileWriter writer;
+        ASSERT_TRUE(writer.Open(path.string(), header).ok);
+        std::size_t first = 0;
+        for (std::size_t i = 0; first < history.size(); ++i) {
+            const std::size_t last = std::min(history.size(), first + sizes[i % 5]);
+            ASSERT_TRUE(writer.Append(RecordBlock(records, first, last)));
+            first = last;
+        }
+        ASSERT_TRUE(writer.Commit().ok);
         EXPECT_EQ(ReadAll(path), expected);
     }
     // The save command's writer is the same one.
@@ -144,16 +172,20 @@ TEST_F(SimulationFileWriterOnDisk, FailuresLeaveTheTargetAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileResult result;
-        {
-            const FileSizeLimit limit(c.sizeLimit == 0 ? RLIM_INFINITY : c.sizeLimit);
-            result = WriteInBlocks(c.path.string(), header, history, kGameBlockSize);
+        for (const auto layout : { GameBlockLayout::Lists, GameBlockLayout::Records }) {
+            SCOPED_TRACE(static_cast<int>(layout));
+            FileResult result;
+            {
+                const FileSizeLimit limit(c.sizeLimit == 0 ? RLIM_INFINITY : c.sizeLimit);
+                result = WriteInBlocks(c.path.string(), header, history, kGameBlockSize, layout);
+            }
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(
+                result.message, "ファイル「" + c.path.string() + "」に保存できませんでした。");
+            EXPECT_EQ(ReadAll(existing), "previous contents");
+            EXPECT_TRUE(fs::is_directory(folder / "dir.hbx"));
+            EXPECT_EQ(FileNames(), (std::vector<std::string> { "dir.hbx", "old.hbx" }));
         }
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.message, "ファイル「" + c.path.string() + "」に保存できませんでした。");
-        EXPECT_EQ(ReadAll(existing), "previous contents");
-        EXPECT_TRUE(fs::is_directory(folder / "dir.hbx"));
-        EXPECT_EQ(FileNames(), (std::vector<std::string> { "dir.hbx", "old.hbx" }));
     }
 }
 

@@ -24,22 +24,21 @@ std::int32_t BeginRun(
     return value;
 }
 
-void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)
-{
-    PlayGames(slot, games, [&out](const GameBlock& block) {
-        out.Append(block);
-        return true;
-    });
-}
+namespace {
 
-bool PlayGames(Slot& slot, std::int32_t games, const GameBlockSink& sink)
+// The game loop. Games are recorded into a small buffer that stays in the cache and handed over
+// a block at a time: the loop itself touches no list and makes no call but Play. Value k of
+// list j lies at j * kListStep + k * kStride in the buffer.
+template <GameBlockLayout kLayout>
+bool PlayBlocks(Slot& slot, std::int32_t games, const GameBlockSink& sink)
 {
-    // Games are recorded into a small buffer that stays in the cache and handed over a block
-    // at a time: the loop itself touches no list and makes no call but Play.
-    std::int32_t block[GameBlock::kListCount][kGameBlockSize];
+    constexpr std::size_t kStride = kLayout == GameBlockLayout::Lists ? 1 : GameBlock::kListCount;
+    constexpr std::size_t kListStep = kLayout == GameBlockLayout::Lists ? kGameBlockSize : 1;
+    std::int32_t buffer[GameBlock::kListCount * kGameBlockSize];
     GameBlock view;
+    view.stride = kStride;
     for (std::size_t j = 0; j < GameBlock::kListCount; ++j)
-        view.lists[j] = block[j];
+        view.lists[j] = buffer + j * kListStep;
     std::size_t n = 0;
     const auto flush = [&] {
         view.size = n;
@@ -48,18 +47,36 @@ bool PlayGames(Slot& slot, std::int32_t games, const GameBlockSink& sink)
     };
     while (slot.normalGames < games) {
         slot.Play();
-        block[0][n] = slot.gamesSinceBonus;
-        block[1][n] = slot.medals;
-        block[2][n] = slot.normalGames;
-        block[3][n] = slot.mode;
-        block[4][n] = slot.bonusKind;
-        block[5][n] = slot.outcome;
-        block[6][n] = slot.specialControl;
-        block[7][n] = slot.bonusGame;
-        block[8][n] = slot.bonusEvent;
-        block[9][n] = slot.rtGames;
+        std::int32_t* const game = buffer + n * kStride;
+        game[0 * kListStep] = slot.gamesSinceBonus;
+        game[1 * kListStep] = slot.medals;
+        game[2 * kListStep] = slot.normalGames;
+        game[3 * kListStep] = slot.mode;
+        game[4 * kListStep] = slot.bonusKind;
+        game[5 * kListStep] = slot.outcome;
+        game[6 * kListStep] = slot.specialControl;
+        game[7 * kListStep] = slot.bonusGame;
+        game[8 * kListStep] = slot.bonusEvent;
+        game[9 * kListStep] = slot.rtGames;
         if (++n == kGameBlockSize && !flush())
             return false;
     }
     return flush();
+}
+
+} // namespace
+
+void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)
+{
+    PlayGames(slot, games, GameBlockLayout::Lists, [&out](const GameBlock& block) {
+        out.Append(block);
+        return true;
+    });
+}
+
+bool PlayGames(Slot& slot, std::int32_t games, GameBlockLayout layout, const GameBlockSink& sink)
+{
+    return layout == GameBlockLayout::Lists
+        ? PlayBlocks<GameBlockLayout::Lists>(slot, games, sink)
+        : PlayBlocks<GameBlockLayout::Records>(slot, games, sink);
 }

@@ -24,6 +24,10 @@ using GameBlockSink = std::function<bool(const GameBlock&)>;
 // Games per block handed to a GameBlockSink.
 inline constexpr std::size_t kGameBlockSize = 2048;
 
+// How the game loop lays out its blocks (see GameBlock): as ten lists, for a history to append
+// each with one copy, or as records, for a file to write as they are.
+enum class GameBlockLayout { Lists, Records };
+
 // One run: the machine played until `games` normal games are done, every game recorded.
 // The draws, in order: the hidden setting (if any), SetSetting, then `messagePoint` is called
 // once (the window lets pending messages be processed there), Reset, then the games.
@@ -40,7 +44,7 @@ std::int32_t BeginRun(
 // Plays the games of a run on a machine already set and reset (the game loop alone).
 void PlayGames(Slot& slot, std::int32_t games, GameHistory& out);
 
-// The same game loop, handing the games to `sink` in blocks, in the order played, instead of
-// keeping them. Returns false when the sink ended the run early. A run played to its end
-// leaves the machine with `normalGames` equal to `games`.
-bool PlayGames(Slot& slot, std::int32_t games, const GameBlockSink& sink);
+// The same game loop, handing the games to `sink` in blocks laid out as `layout`, in the order
+// played, instead of keeping them. Returns false when the sink ended the run early. A run
+// played to its end leaves the machine with `normalGames` equal to `games`.
+bool PlayGames(Slot& slot, std::int32_t games, GameBlockLayout layout, const GameBlockSink& sink);
