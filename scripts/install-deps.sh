@@ -14,4 +14,5 @@ apt-get install -y -qq --no-install-recommends \
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n \
     libgl-dev \
     fonts-ipafont-gothic fonts-ipafont-mincho \
-    xvfb xdotool imagemagick x11-apps xauth >/dev/null
+    xvfb xdotool imagemagick x11-apps xauth \
+    dpkg-dev file desktop-file-utils >/dev/null
