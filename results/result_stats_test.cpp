@@ -236,7 +236,8 @@ TEST(ResultStats, FedInBlocksCountsAsTheWholeHistory)
         EXPECT_NE(whole, ResultStats {});
         const std::vector<std::int32_t> records = RecordsOf(history);
         for (const bool asRecords : { false, true }) {
-            for (std::size_t blockSize : { std::size_t { 1 }, std::size_t { 7 }, kGameBlockSize }) {
+            for (std::size_t blockSize :
+                { std::size_t { 1 }, std::size_t { 7 }, std::size_t { 2048 } }) {
                 SCOPED_TRACE(testing::Message() << history.size() << " games in blocks of "
                                                 << blockSize << (asRecords ? " records" : ""));
                 ResultStatsCounter counter;

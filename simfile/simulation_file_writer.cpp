@@ -17,8 +17,9 @@ constexpr std::size_t kRecordBytes = GameHistory::kBytesPerGame;
 // Records gathered per write: 1.3 MB, sixteen blocks of the game loop.
 constexpr std::size_t kRecordsPerWrite = 1 << 15;
 constexpr std::size_t kBufferBytes = kRecordsPerWrite * kRecordBytes;
-// Blocks of records from this size on are written without a copy: the game loop's full block.
-constexpr std::size_t kDirectWriteBytes = kGameBlockSize * kRecordBytes;
+// Blocks of records from this size on are written where they lie, without a copy; smaller ones
+// are gathered, as many small writes cost more than the copy.
+constexpr std::size_t kDirectWriteBytes = 64 * 1024;
 
 void StoreLittle(unsigned char* out, std::int32_t value)
 {

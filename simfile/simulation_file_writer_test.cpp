@@ -116,10 +116,11 @@ TEST_F(SimulationFileWriterOnDisk, AnyBlockSizeGivesTheSameBytes)
     const GameHistory history = PlayedRun(3, 80000, header); // about 2.5 writes of records
     const std::string expected = EncodeSimulationFile(header, history);
     // Lists are encoded into the writer's buffer; records are copied into it, or written from
-    // where they lie from a game-loop block on.
+    // where they lie from 64 KB (1,639 games) on.
     for (const auto layout : { GameBlockLayout::Lists, GameBlockLayout::Records }) {
-        for (std::size_t blockSize : { std::size_t { 1 }, std::size_t { 3 }, kGameBlockSize - 1,
-                 kGameBlockSize, std::size_t { 32767 }, std::size_t { 40000 }, history.size() }) {
+        for (std::size_t blockSize :
+            { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 1638 }, std::size_t { 1639 },
+                std::size_t { 32767 }, std::size_t { 40000 }, history.size() }) {
             SCOPED_TRACE(testing::Message()
                 << "blocks of " << blockSize << " layout " << static_cast<int>(layout));
             const fs::path path = folder / "blocks.hbx";
@@ -130,7 +131,7 @@ TEST_F(SimulationFileWriterOnDisk, AnyBlockSizeGivesTheSameBytes)
     // Small and large blocks of records in turn: what is gathered goes out first.
     {
         const std::vector<std::int32_t> records = RecordsOf(history);
-        const std::size_t sizes[] = { 5, kGameBlockSize, 1, 3 * kGameBlockSize, 100 };
+        const std::size_t sizes[] = { 5, 2000, 1, 40000, 100 };
         const fs::path path = folder / "mixed.hbx";
         SimulationFileWriter writer;
         ASSERT_TRUE(writer.Open(path.string(), header).ok);
@@ -177,7 +178,8 @@ TEST_F(SimulationFileWriterOnDisk, FailuresLeaveTheTargetAsItWas)
             FileResult result;
             {
                 const FileSizeLimit limit(c.sizeLimit == 0 ? RLIM_INFINITY : c.sizeLimit);
-                result = WriteInBlocks(c.path.string(), header, history, kGameBlockSize, layout);
+                result = WriteInBlocks(
+                    c.path.string(), header, history, GameBlockSize(layout), layout);
             }
             EXPECT_FALSE(result.ok);
             EXPECT_EQ(
@@ -215,7 +217,7 @@ TEST_F(SimulationFileWriterOnDisk, DevicesAndPipesAreWrittenInPlace)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::string received;
     std::thread reader([&] { received = ReadAll(pipe); });
-    const FileResult piped = WriteInBlocks(pipe.string(), header, history, kGameBlockSize);
+    const FileResult piped = WriteInBlocks(pipe.string(), header, history, 2048);
     reader.join();
     EXPECT_TRUE(piped.ok) << piped.message;
     EXPECT_EQ(received, expected);
@@ -225,7 +227,7 @@ TEST_F(SimulationFileWriterOnDisk, DevicesAndPipesAreWrittenInPlace)
     // A full device: the write error is reported, and the device is not replaced.
     if (!fs::is_character_file("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
-    const FileResult full = WriteInBlocks("/dev/full", header, history, kGameBlockSize);
+    const FileResult full = WriteInBlocks("/dev/full", header, history, 2048);
     EXPECT_FALSE(full.ok);
     EXPECT_EQ(full.message, "ファイル「/dev/full」に保存できませんでした。");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));

@@ -2,6 +2,8 @@
 
 #include "simulation/memory_limit.h"
 
+#include <memory>
+
 void RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
     const std::function<void()>& messagePoint)
 {
@@ -26,19 +28,21 @@ std::int32_t BeginRun(
 
 namespace {
 
-// The game loop. Games are recorded into a small buffer that stays in the cache and handed over
-// a block at a time: the loop itself touches no list and makes no call but Play. Value k of
-// list j lies at j * kListStep + k * kStride in the buffer.
+// The game loop. Games are recorded into a buffer and handed over a block at a time: the loop
+// itself touches no list and makes no call but Play. Value k of list j lies at
+// j * kListStep + k * kStride in the buffer.
 template <GameBlockLayout kLayout>
 bool PlayBlocks(Slot& slot, std::int32_t games, const GameBlockSink& sink)
 {
+    constexpr std::size_t kBlockSize = GameBlockSize(kLayout);
     constexpr std::size_t kStride = kLayout == GameBlockLayout::Lists ? 1 : GameBlock::kListCount;
-    constexpr std::size_t kListStep = kLayout == GameBlockLayout::Lists ? kGameBlockSize : 1;
-    std::int32_t buffer[GameBlock::kListCount * kGameBlockSize];
+    constexpr std::size_t kListStep = kLayout == GameBlockLayout::Lists ? kBlockSize : 1;
+    const auto buffer
+        = std::make_unique_for_overwrite<std::int32_t[]>(GameBlock::kListCount * kBlockSize);
     GameBlock view;
     view.stride = kStride;
     for (std::size_t j = 0; j < GameBlock::kListCount; ++j)
-        view.lists[j] = buffer + j * kListStep;
+        view.lists[j] = buffer.get() + j * kListStep;
     std::size_t n = 0;
     const auto flush = [&] {
         view.size = n;
@@ -47,7 +51,7 @@ bool PlayBlocks(Slot& slot, std::int32_t games, const GameBlockSink& sink)
     };
     while (slot.normalGames < games) {
         slot.Play();
-        std::int32_t* const game = buffer + n * kStride;
+        std::int32_t* const game = buffer.get() + n * kStride;
         game[0 * kListStep] = slot.gamesSinceBonus;
         game[1 * kListStep] = slot.medals;
         game[2 * kListStep] = slot.normalGames;
@@ -58,7 +62,7 @@ bool PlayBlocks(Slot& slot, std::int32_t games, const GameBlockSink& sink)
         game[7 * kListStep] = slot.bonusGame;
         game[8 * kListStep] = slot.bonusEvent;
         game[9 * kListStep] = slot.rtGames;
-        if (++n == kGameBlockSize && !flush())
+        if (++n == kBlockSize && !flush())
             return false;
     }
     return flush();

@@ -17,16 +17,21 @@ struct RunHeader
 };
 
 // Hands a block of games just played to its consumer, which returns false to end the run
-// there (a write that failed, a cancel). Called once per block of up to kGameBlockSize games,
+// there (a write that failed, a cancel). Called once per block of up to GameBlockSize games,
 // never per game.
 using GameBlockSink = std::function<bool(const GameBlock&)>;
-
-// Games per block handed to a GameBlockSink.
-inline constexpr std::size_t kGameBlockSize = 2048;
 
 // How the game loop lays out its blocks (see GameBlock): as ten lists, for a history to append
 // each with one copy, or as records, for a file to write as they are.
 enum class GameBlockLayout { Lists, Records };
+
+// Games per block of the game loop: 2,048 as lists (80 KB, which stay in the cache until the
+// history has copied them), 32,768 as records (1.3 MB, one large write of a file; a file
+// system takes fewer large writes faster than many small ones).
+constexpr std::size_t GameBlockSize(GameBlockLayout layout)
+{
+    return layout == GameBlockLayout::Lists ? 2048 : 32768;
+}
 
 // One run: the machine played until `games` normal games are done, every game recorded.
 // The draws, in order: the hidden setting (if any), SetSetting, then `messagePoint` is called

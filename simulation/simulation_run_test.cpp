@@ -148,8 +148,8 @@ TEST(SimulationRun, BlocksHandOverTheGamesOfTheRecordedRun)
     };
     const Case cases[] = {
         { 1, 1, { false, 6 } },
-        { 2, 2048, { false, 1 } }, // at least one full block and a short last one
-        { 3, 50000, { true, 0 } },
+        { 2, 2048, { false, 1 } }, // a full block of lists and a short one
+        { 3, 50000, { true, 0 } }, // a full block of records and a short one
         { 4294967295u, 30000, { false, 4 } },
     };
     for (const auto layout : { GameBlockLayout::Lists, GameBlockLayout::Records }) {
@@ -175,12 +175,12 @@ TEST(SimulationRun, BlocksHandOverTheGamesOfTheRecordedRun)
                 EXPECT_EQ(joined, history);
                 EXPECT_EQ(streamed.random.state, recorded.random.state);
                 EXPECT_EQ(streamed.normalGames, c.games);
-                // Full blocks, then one of 1 to kGameBlockSize games.
+                // Full blocks, then one of 1 to GameBlockSize games.
                 ASSERT_FALSE(sizes.empty());
                 for (std::size_t i = 0; i + 1 < sizes.size(); ++i)
-                    EXPECT_EQ(sizes[i], kGameBlockSize);
+                    EXPECT_EQ(sizes[i], GameBlockSize(layout));
                 EXPECT_GE(sizes.back(), 1u);
-                EXPECT_LE(sizes.back(), kGameBlockSize);
+                EXPECT_LE(sizes.back(), GameBlockSize(layout));
             }
         }
     }
@@ -197,7 +197,7 @@ TEST(SimulationRun, SinkEndsTheRunAtItsBlock)
         return ++calls < 2;
     }));
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(kept.size(), 2 * kGameBlockSize);
+    EXPECT_EQ(kept.size(), 2 * GameBlockSize(GameBlockLayout::Records));
     EXPECT_EQ(slot.normalGames, kept.TotalPlayHist.back()); // no game played past the block
 }
 
