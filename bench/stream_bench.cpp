@@ -2,7 +2,7 @@
 // writes as it goes, and against the run recorded in memory first. All write a new file of
 // the same bytes (10,000,000 games at setting 6: 463 MB) and delete it outside the timing.
 // Compare them side by side, interleaved:
-//   stream_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//   stream_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include "cli/cli.h"
 #include "results/result_stats.h"
 #include "simfile/simulation_file.h"
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -22,9 +23,13 @@ constexpr std::int32_t kGames = 10'000'000;
 constexpr std::int32_t kSetting = 6;
 constexpr std::uint32_t kSeed = 1;
 
+// The files go to $ZORURAVUV_BENCH_DIR if set (for example /dev/shm, to leave the disk's own
+// noise out), else to the temporary folder.
 std::string BenchPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path()
+    const char* folder = std::getenv("ZORURAVUV_BENCH_DIR");
+    return (
+        (folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path())
         / ("zoruravuv-stream-" + std::to_string(::getpid()) + "-" + name + ".hbx"))
         .string();
 }
