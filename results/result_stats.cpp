@@ -58,27 +58,38 @@ void ResultStatsCounter::Add(const GameBlock& games)
     constexpr std::uint32_t kSkip = kRoleSlots * kModeSlots;
     constexpr std::size_t kTables = 4;
     std::int32_t table[kTables][kSkip + 1] = {};
-    for (std::size_t i = 0, at = 0; i < n; ++i, at += stride) {
+    const auto count = [&](std::int32_t* counted, std::size_t at) {
         const std::int32_t role = yaku[at];
         const std::uint32_t roleSlot = std::min(static_cast<std::uint32_t>(role), kRoleSlots - 1);
         const std::uint32_t modeSlot
             = std::min(static_cast<std::uint32_t>(mode[at]), kModeSlots - 1);
-        ++table[i % kTables][bonusPlay[at] == 0 ? roleSlot * kModeSlots + modeSlot : kSkip];
-        // Bonus wins and events are rare: a branch each costs nothing on the other games.
-        if (static_cast<std::uint32_t>(role) - kOutcomeBigWon < 2) [[unlikely]] {
-            const BonusCause cause = BonusCauseOf(control[at], playNum[at]);
-            if (cause == kCauseChain)
-                ++counts.chainCount;
-            else if (cause < kCauseChain)
-                ++counts.rtCancelCount[static_cast<std::size_t>(cause)];
-            if (role == kOutcomeBigWon && IsFirstHit(cause))
-                ++counts.bigFirstHitCount;
-        }
-        if (note[at] != 0) [[unlikely]] {
+        ++counted[bonusPlay[at] == 0 ? roleSlot * kModeSlots + modeSlot : kSkip];
+        // Bonus wins and events are rare: one branch costs nothing on the other games.
+        const bool win = static_cast<std::uint32_t>(role) - kOutcomeBigWon < 2;
+        if (win | (note[at] != 0)) [[unlikely]] {
+            if (win) {
+                const BonusCause cause = BonusCauseOf(control[at], playNum[at]);
+                if (cause == kCauseChain)
+                    ++counts.chainCount;
+                else if (cause < kCauseChain)
+                    ++counts.rtCancelCount[static_cast<std::size_t>(cause)];
+                if (role == kOutcomeBigWon && IsFirstHit(cause))
+                    ++counts.bigFirstHitCount;
+            }
             if (note[at] >= 1 && note[at] <= static_cast<std::int32_t>(counts.renCount.size()))
                 ++counts.renCount[static_cast<std::size_t>(note[at] - 1)];
         }
+    };
+    std::size_t i = 0;
+    std::size_t at = 0;
+    for (; i + kTables <= n; i += kTables, at += kTables * stride) {
+        count(table[0], at);
+        count(table[1], at + stride);
+        count(table[2], at + 2 * stride);
+        count(table[3], at + 3 * stride);
     }
+    for (; i < n; ++i, at += stride)
+        count(table[0], at);
     for (const auto& counted : table) {
         for (std::uint32_t role = 0; role < kRoleSlots; ++role) {
             for (std::uint32_t m = 0; m < kModeCount; ++m)
