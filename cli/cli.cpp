@@ -9,6 +9,7 @@
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <ctime>
@@ -140,11 +141,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
             }
         }
         // A failed write ends the run at once; Commit reports it and keeps no file.
-        PlayGames(slot, request.games, GameBlockLayout::Records, [&](const GameBlock& games) {
-            if (last)
-                counter.Add(games);
-            return !toFile || writer.Append(games);
-        });
+        [[maybe_unused]] const bool played
+            = PlayGames(slot, request.games, GameBlockLayout::Records, [&](const GameBlock& games) {
+                  if (last)
+                      counter.Add(games);
+                  return !toFile || writer.Append(games);
+              });
+        // The header written first holds what the machine reports at the end of the run.
+        assert(!played
+            || (slot.GetSetting() == header.setting && slot.normalGames == header.normalGames));
         if (toFile) {
             const FileResult written = writer.Commit();
             if (!written.ok) {

@@ -14,7 +14,7 @@ static_assert(
 
 constexpr std::size_t kHeaderBytes = 8;
 constexpr std::size_t kRecordBytes = GameHistory::kBytesPerGame;
-// Records gathered per write: 1.3 MB, sixteen blocks of the game loop.
+// Records gathered per write: 1.3 MB, as many as a game-loop block of records.
 constexpr std::size_t kRecordsPerWrite = 1 << 15;
 constexpr std::size_t kBufferBytes = kRecordsPerWrite * kRecordBytes;
 // Blocks of records from this size on are written where they lie, without a copy; smaller ones

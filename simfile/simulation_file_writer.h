@@ -10,9 +10,10 @@
 #include <string>
 
 // Writes one simulation file while its run is played: the header first, then the records of
-// each block of games as it is handed over, gathered into writes of about 1.3 MB. The bytes are
-// those of EncodeSimulationFile for the same header and games. The header is known before the
-// first game: the setting is chosen before it, and a run ends at exactly its normal-game count.
+// each block of games as it is handed over, gathered into writes of about 1.3 MB; a large block
+// of records is written as it lies. The bytes are those of EncodeSimulationFile for the same
+// header and games. The header is known before the first game: the setting is chosen before
+// it, and a run ends at exactly its normal-game count.
 //
 // A new file, or an existing regular one, is written to a temporary file beside it that Commit
 // renames over it, so the target is only ever replaced by a complete file, and every failure
