@@ -5,11 +5,13 @@
 #include "results/result_stats.h"
 #include "results/results.h"
 #include "simfile/simulation_file.h"
+#include "simfile/simulation_file_writer.h"
 #include "simulation/batch.h"
 #include "simulation/memory_budget.h"
 #include "simulation/simulation_run.h"
 #include "simulation/start_check.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <ctime>
@@ -100,8 +102,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
         err << "--games と --setting を指定してください。\n";
         return kExitInput;
     }
-    const auto checked = CheckStartInputs(value("--games", ""), value("--setting", ""),
-        value("--runs", "1"), MemoryBudget(SystemAvailableMemory()));
+    // Nothing of a run is kept in memory, so only the texts are checked.
+    const auto checked
+        = CheckStartTexts(value("--games", ""), value("--setting", ""), value("--runs", "1"));
     if (const auto* rejection = std::get_if<StartRejection>(&checked)) {
         err << rejection->message << "\n";
         return kExitInput;
@@ -118,43 +121,47 @@ int Run(const Options& options, std::ostream& out, std::ostream& err)
         seed = *parsed;
     }
 
+    // Each run's games go to its file and its statistics block by block as they are played;
+    // no history is kept. Only the last run's statistics are printed.
     Slot slot { RandomSource(seed) };
-    GameHistory history;
-    RunHeader header;
     const auto outPath = options.values.find("--out");
-    if (request.runs == 1) {
-        RunSimulation(slot, request.games, request.setting, history);
-        header = { slot.GetSetting(), slot.normalGames };
-        if (outPath != options.values.end()) {
-            const FileResult written = WriteSimulationFile(outPath->second, header, history);
+    ResultStatsCounter counter;
+    SimulationFileWriter writer;
+    const bool toFile = outPath != options.values.end();
+    for (std::int32_t run = 1; run <= request.runs; ++run) {
+        const bool last = run == request.runs;
+        const RunHeader header { BeginRun(slot, request.setting), request.games };
+        std::string path;
+        if (toFile) {
+            path = request.runs == 1
+                ? outPath->second
+                : BatchFileName(outPath->second, header.setting, header.normalGames, run);
+            const FileResult opened = writer.Open(path, header);
+            if (!opened.ok) {
+                err << opened.message << "\n";
+                return kExitFile;
+            }
+        }
+        // A failed write ends the run at once; Commit reports it and keeps no file.
+        [[maybe_unused]] const bool played
+            = PlayGames(slot, request.games, GameBlockLayout::Records, [&](const GameBlock& games) {
+                  if (last)
+                      counter.Add(games);
+                  return !toFile || writer.Append(games);
+              });
+        // The header written first holds what the machine reports at the end of the run.
+        assert(!played
+            || (slot.GetSetting() == header.setting && slot.normalGames == header.normalGames));
+        if (toFile) {
+            const FileResult written = writer.Commit();
             if (!written.ok) {
                 err << written.message << "\n";
                 return kExitFile;
             }
-            out << outPath->second << "\n";
-        }
-    } else if (outPath == options.values.end()) {
-        // Runs in a row on one generator, with no files to write.
-        for (std::int32_t i = 0; i < request.runs; ++i)
-            RunSimulation(slot, request.games, request.setting, history);
-    } else {
-        std::string failure;
-        BatchCallbacks callbacks;
-        callbacks.writeFile
-            = [&](const std::string& path, const RunHeader& h, const GameHistory& runHistory) {
-                  const FileResult written = WriteSimulationFile(path, h, runHistory);
-                  failure = written.message;
-                  return written.ok;
-              };
-        callbacks.fileWritten
-            = [&](std::int32_t, const std::string& path, int) { out << path << "\n"; };
-        if (RunBatchSimulation(slot, request, outPath->second, history, header, callbacks)
-            != BatchResult::Completed) {
-            err << failure << "\n";
-            return kExitFile;
+            out << path << "\n";
         }
     }
-    out << SummaryText(ComputeResultStats(history)) << "\n";
+    out << SummaryText(counter.Stats()) << "\n";
     return kExitOk;
 }
 

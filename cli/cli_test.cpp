@@ -1,11 +1,13 @@
 #include "cli/cli.h"
 #include "results/results.h"
+#include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
 #include "simulation/simulation_run.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -126,6 +128,122 @@ TEST_F(CliFiles, BatchWritesOneFilePerRunAndShowReadsThem)
     }
     const Outcome plays = Cli({ "show", last, "--plays" });
     EXPECT_NE(plays.out.find("[PLAY情報]\nPLAY数\tPLAY数2\t"), std::string::npos);
+}
+
+TEST_F(CliFiles, StreamedFilesAndSummaryEqualTheRecordedRuns)
+{
+    struct Case
+    {
+        const char* games;
+        const char* setting;
+        int runs;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        { "1", "3", 1, 9 }, // a 48-byte file
+        { "8000", "?", 1, 42 }, { "500", "6", 3, 1 },
+        { "20000", "?", 2, 7 }, // each run draws its setting; the names say which
+        { "100000", "1", 1, 5 }, // several writes per file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.games << " / " << c.setting << " / " << c.runs);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const Outcome outcome = Cli(
+            { "run", "--games", c.games, "--setting", c.setting, "--runs", std::to_string(c.runs),
+                "--seed", std::to_string(c.seed), "--out", (folder / "s.hbx").string() });
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+        // The same runs recorded in memory, one after the other on one generator.
+        Slot slot { RandomSource(c.seed) };
+        const std::int32_t games = std::stoi(c.games);
+        const SettingChoice setting = c.setting[0] == '?'
+            ? SettingChoice { true, 0 }
+            : SettingChoice { false, c.setting[0] - '0' };
+        std::string lines;
+        std::set<std::string> names;
+        GameHistory history;
+        for (int run = 1; run <= c.runs; ++run) {
+            RunSimulation(slot, games, setting, history);
+            const RunHeader header { slot.GetSetting(), slot.normalGames };
+            std::ostringstream batchName;
+            batchName << "s" << header.setting << "_" << c.games << "_" << run << ".hbx";
+            const std::string name = c.runs == 1 ? "s.hbx" : batchName.str();
+            names.insert(name);
+            lines += (folder / name).string() + "\n";
+            std::ifstream file(folder / name, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+                EncodeSimulationFile(header, history))
+                << name;
+        }
+        EXPECT_EQ(outcome.out, lines + ComputeResults(history).summary + "\n");
+        std::set<std::string> written; // and nothing else, no temporary file
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            written.insert(entry.path().filename().string());
+        EXPECT_EQ(written, names);
+    }
+}
+
+TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        rlim_t sizeLimit; // RLIM_INFINITY: none
+        std::string out; // the files written before the failure
+        std::set<std::string> files; // what the folder holds afterwards
+    };
+    const std::string base = (folder / "b.hbx").string();
+    const auto run = [](const char* games, const char* runs, const std::string& out) {
+        return std::vector<std::string> { "run", "--games", games, "--setting", "6", "--runs", runs,
+            "--seed", "1", "--out", out };
+    };
+    const Case cases[] = {
+        { "missing folder", run("10", "1", (folder / "missing" / "x.hbx").string()), RLIM_INFINITY,
+            "", {} },
+        { "missing folder, batch", run("10", "2", (folder / "missing" / "x.hbx").string()),
+            RLIM_INFINITY, "", {} },
+        { "disk full", run("100000", "1", base), 100000, "", {} },
+        { "disk full, batch", run("100000", "2", base), 100000, "", {} },
+        // The second file's name is taken by a folder: the first file stays.
+        { "second file", run("10", "3", base), RLIM_INFINITY,
+            (folder / "b6_10_1.hbx").string() + "\n", { "b6_10_1.hbx", "b6_10_2.hbx" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "b6_10_2.hbx");
+        Outcome outcome;
+        {
+            const FileSizeLimit limit(c.sizeLimit);
+            outcome = Cli(c.args);
+        }
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find("に保存できませんでした。"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+        std::set<std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            files.insert(entry.path().filename().string());
+        std::set<std::string> expected = c.files;
+        expected.insert("b6_10_2.hbx");
+        EXPECT_EQ(files, expected);
+        EXPECT_TRUE(fs::is_directory(folder / "b6_10_2.hbx"));
+    }
+}
+
+TEST(Cli, AFullDeviceEndsEvenTheLongestRunAtOnce)
+{
+    // No memory check refuses the largest Play数: nothing is kept. The first failed write
+    // ends the run, long before its 2^31 games.
+    if (!fs::is_character_file("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const Outcome outcome = Cli(
+        { "run", "--games", "2147483647", "--setting", "6", "--seed", "1", "--out", "/dev/full" });
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "ファイル「/dev/full」に保存できませんでした。\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(CliFiles, FileErrorsExitWithOne)

@@ -3,6 +3,7 @@
 #include "machine/codes.h"
 #include "results/number_text.h"
 
+#include <algorithm>
 #include <array>
 
 BonusCause BonusCauseOf(std::int32_t control, std::int32_t playNum)
@@ -33,46 +34,88 @@ std::string_view BonusCauseName(BonusCause cause)
     return index < kNames.size() ? kNames[index] : std::string_view {};
 }
 
-ResultStats ComputeResultStats(const GameHistory& history)
+void ResultStatsCounter::Add(const GameBlock& games)
 {
-    ResultStats stats;
-    const std::size_t n = history.size();
+    const std::size_t n = games.size;
     if (n == 0)
-        return stats;
-    stats.gameCount = history.TotalPlayHist[n - 1];
+        return;
+    // Local pointers: a store to a count may alias the inputs, and would otherwise make the
+    // compiler reload every pointer after it.
+    const std::size_t stride = games.stride;
+    const std::int32_t* const playNum = games.lists[0];
+    const std::int32_t* const mode = games.lists[3];
+    const std::int32_t* const yaku = games.lists[5];
+    const std::int32_t* const control = games.lists[6];
+    const std::int32_t* const bonusPlay = games.lists[7];
+    const std::int32_t* const note = games.lists[8];
 
-    const std::int32_t* playNum = history.PlayNumHist.data();
-    const std::int32_t* mode = history.ModeHist.data();
-    const std::int32_t* yaku = history.YakuHist.data();
-    const std::int32_t* control = history.ControlHist.data();
-    const std::int32_t* bonusPlay = history.BonusPlayHist.data();
-    const std::int32_t* note = history.NoteHist.data();
-
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t role = yaku[i];
-        if (bonusPlay[i] == 0) {
-            if (role == kOutcomeBigWon)
-                ++stats.bigCount;
-            else if (role == kOutcomeRegWon)
-                ++stats.regCount;
-            else if (role >= kOutcomeCherry && role <= kOutcomeHazure)
-                ++stats.koyakuCount[static_cast<std::size_t>(role - kOutcomeCherry)];
-            if (mode[i] >= 0 && mode[i] < kModeCount)
-                ++stats.modeStayCount[static_cast<std::size_t>(mode[i])];
+    // A normal game is counted once, in a local table by its outcome and mode together (slot
+    // outcome * 4 + mode); outcomes outside 1..7 land on rows 0 and 8 and modes outside 0..2 on
+    // column 3, which are then left out. A bonus game lands on kSkip. Four tables are taken in
+    // turn, so a stretch of equal games does not wait on its own previous increment.
+    constexpr std::uint32_t kModeSlots = kModeCount + 1;
+    constexpr std::uint32_t kRoleSlots = kOutcomeRegWon + 2;
+    constexpr std::uint32_t kSkip = kRoleSlots * kModeSlots;
+    constexpr std::size_t kTables = 4;
+    std::int32_t table[kTables][kSkip + 1] = {};
+    const auto count = [&](std::int32_t* counted, std::size_t at) {
+        const std::int32_t role = yaku[at];
+        const std::uint32_t roleSlot = std::min(static_cast<std::uint32_t>(role), kRoleSlots - 1);
+        const std::uint32_t modeSlot
+            = std::min(static_cast<std::uint32_t>(mode[at]), kModeSlots - 1);
+        ++counted[bonusPlay[at] == 0 ? roleSlot * kModeSlots + modeSlot : kSkip];
+        // Bonus wins and events are rare: one branch costs nothing on the other games.
+        const bool win = static_cast<std::uint32_t>(role) - kOutcomeBigWon < 2;
+        if (win | (note[at] != 0)) [[unlikely]] {
+            if (win) {
+                const BonusCause cause = BonusCauseOf(control[at], playNum[at]);
+                if (cause == kCauseChain)
+                    ++counts.chainCount;
+                else if (cause < kCauseChain)
+                    ++counts.rtCancelCount[static_cast<std::size_t>(cause)];
+                if (role == kOutcomeBigWon && IsFirstHit(cause))
+                    ++counts.bigFirstHitCount;
+            }
+            if (note[at] >= 1 && note[at] <= static_cast<std::int32_t>(counts.renCount.size()))
+                ++counts.renCount[static_cast<std::size_t>(note[at] - 1)];
         }
-        if (role == kOutcomeBigWon || role == kOutcomeRegWon) {
-            const BonusCause cause = BonusCauseOf(control[i], playNum[i]);
-            if (cause == kCauseChain)
-                ++stats.chainCount;
-            else if (cause < kCauseChain)
-                ++stats.rtCancelCount[static_cast<std::size_t>(cause)];
-            if (role == kOutcomeBigWon && IsFirstHit(cause))
-                ++stats.bigFirstHitCount;
-        }
-        if (note[i] >= 1 && note[i] <= static_cast<std::int32_t>(stats.renCount.size()))
-            ++stats.renCount[static_cast<std::size_t>(note[i] - 1)];
+    };
+    std::size_t i = 0;
+    std::size_t at = 0;
+    for (; i + kTables <= n; i += kTables, at += kTables * stride) {
+        count(table[0], at);
+        count(table[1], at + stride);
+        count(table[2], at + 2 * stride);
+        count(table[3], at + 3 * stride);
     }
+    for (; i < n; ++i, at += stride)
+        count(table[0], at);
+    for (const auto& counted : table) {
+        for (std::uint32_t role = 0; role < kRoleSlots; ++role) {
+            for (std::uint32_t m = 0; m < kModeCount; ++m)
+                counts.modeStayCount[m] += counted[role * kModeSlots + m];
+            std::int32_t normalGames = 0;
+            for (std::uint32_t m = 0; m < kModeSlots; ++m)
+                normalGames += counted[role * kModeSlots + m];
+            if (role == kOutcomeBigWon)
+                counts.bigCount += normalGames;
+            else if (role == kOutcomeRegWon)
+                counts.regCount += normalGames;
+            else if (role >= kOutcomeCherry && role <= kOutcomeHazure)
+                counts.koyakuCount[role - kOutcomeCherry] += normalGames;
+        }
+    }
+    entries += n;
+    lastTotalPlay = games.Value(2, n - 1);
+    lastMedal = games.Value(1, n - 1);
+}
 
+ResultStats ResultStatsCounter::Stats() const
+{
+    ResultStats stats = counts;
+    if (entries == 0)
+        return stats;
+    stats.gameCount = lastTotalPlay;
     for (std::int32_t count : stats.renCount)
         stats.renTotal += count;
     for (std::int32_t count : stats.rtCancelCount)
@@ -81,8 +124,15 @@ ResultStats ComputeResultStats(const GameHistory& history)
         = stats.bigCount == 0 ? 0.0f : static_cast<float>(stats.gameCount / stats.bigCount);
     stats.regRate
         = stats.regCount == 0 ? 0.0f : static_cast<float>(stats.gameCount / stats.regCount);
-    stats.balanceYen = std::int64_t { history.MedalHist[n - 1] } * kYenPerMedal;
+    stats.balanceYen = std::int64_t { lastMedal } * kYenPerMedal;
     return stats;
+}
+
+ResultStats ComputeResultStats(const GameHistory& history)
+{
+    ResultStatsCounter counter;
+    counter.Add(history.Block(0, history.size()));
+    return counter.Stats();
 }
 
 std::string SummaryText(const ResultStats& stats)

@@ -54,6 +54,22 @@ struct ResultStats
     bool operator==(const ResultStats&) const = default;
 };
 
+// Counts games fed in history order, a block at a time, so that a run can be counted while it
+// is played; the one counting that every ResultStats comes from.
+class ResultStatsCounter
+{
+public:
+    void Add(const GameBlock& games);
+    // The statistics of every game fed so far; all zeros before the first.
+    ResultStats Stats() const;
+
+private:
+    ResultStats counts;
+    std::size_t entries = 0;
+    std::int32_t lastTotalPlay = 0;
+    std::int32_t lastMedal = 0;
+};
+
 // Counts over the history in one linear pass. An empty history gives all zeros.
 ResultStats ComputeResultStats(const GameHistory& history);
 

@@ -1,10 +1,14 @@
 #include "machine/codes.h"
 #include "results/result_stats.h"
 #include "results/test_history.h"
+#include "simulation/game_block_test_util.h"
+#include "simulation/simulation_run.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -142,10 +146,13 @@ TEST(ResultStats, CountsRolesAndModesOfNormalGamesAndEventsOfAllGames)
         // Codes outside their ranges (from a file) count nowhere.
         { .playNum = 1, .totalPlay = 7, .mode = 3, .yaku = 13, .note = 9 },
         { .playNum = 2, .totalPlay = 8, .mode = -1, .yaku = -1, .note = -1 },
+        // No role, and an outcome of bonus games only (from a file): their modes count.
+        { .playNum = 3, .totalPlay = 9, .mode = 1, .yaku = kOutcomeNone },
+        { .playNum = 4, .totalPlay = 10, .mode = 1, .yaku = kOutcomeJac },
     });
     const ResultStats stats = ComputeResultStats(history);
     const std::array<std::int32_t, 5> koyaku { 1, 1, 1, 1, 1 };
-    const std::array<std::int32_t, 3> modes { 2, 1, 3 };
+    const std::array<std::int32_t, 3> modes { 2, 3, 3 };
     const std::array<std::int32_t, 8> ren { 0, 1, 1, 0, 1, 0, 0, 1 };
     EXPECT_EQ(stats.koyakuCount, koyaku);
     EXPECT_EQ(stats.modeStayCount, modes);
@@ -210,6 +217,41 @@ TEST(ResultStats, RateIsKeptInSinglePrecision)
     history.TotalPlayHist.back() = 16777217;
     const ResultStats stats = ComputeResultStats(history);
     EXPECT_NE(SummaryText(stats).find("BIG確率:1/16777216 "), std::string::npos);
+}
+
+TEST(ResultStats, FedInBlocksCountsAsTheWholeHistory)
+{
+    // Played runs and a crafted one whose last game is a bonus game (from a file).
+    std::vector<GameHistory> histories;
+    for (const auto& [seed, setting] : { std::pair { 1u, 1 }, std::pair { 2u, 6 } }) {
+        Slot slot { RandomSource(seed) };
+        RunSimulation(slot, 30000, { false, setting }, histories.emplace_back());
+    }
+    histories.push_back(MakeHistory({
+        { .playNum = 1, .medal = -3, .totalPlay = 1, .bonus = kBonusBig, .yaku = kOutcomeBigWon },
+        { .medal = 12, .totalPlay = 1, .bonus = kBonusBig, .yaku = kOutcomeJac, .bonusPlay = 1 },
+    }));
+    for (const GameHistory& history : histories) {
+        const ResultStats whole = ComputeResultStats(history);
+        EXPECT_NE(whole, ResultStats {});
+        const std::vector<std::int32_t> records = RecordsOf(history);
+        for (const bool asRecords : { false, true }) {
+            for (std::size_t blockSize :
+                { std::size_t { 1 }, std::size_t { 7 }, std::size_t { 2048 } }) {
+                SCOPED_TRACE(testing::Message() << history.size() << " games in blocks of "
+                                                << blockSize << (asRecords ? " records" : ""));
+                ResultStatsCounter counter;
+                counter.Add(history.Block(0, 0)); // an empty block counts nothing
+                for (std::size_t first = 0; first < history.size(); first += blockSize) {
+                    const std::size_t last = std::min(history.size(), first + blockSize);
+                    counter.Add(
+                        asRecords ? RecordBlock(records, first, last) : history.Block(first, last));
+                }
+                EXPECT_EQ(counter.Stats(), whole);
+                EXPECT_EQ(SummaryText(counter.Stats()), SummaryText(whole));
+            }
+        }
+    }
 }
 
 TEST(ResultStats, FinalProgressPosition)

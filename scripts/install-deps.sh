@@ -11,6 +11,7 @@ packages=(
     libgl-dev
     fonts-ipafont-gothic fonts-ipafont-mincho
     xvfb xdotool imagemagick x11-apps xauth
+    dpkg-dev file desktop-file-utils
 )
 
 missing=()

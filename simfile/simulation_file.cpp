@@ -1,5 +1,7 @@
 #include "simfile/simulation_file.h"
 
+#include "simfile/simulation_file_writer.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <random>
 #include <system_error>
 
 namespace {
@@ -18,15 +19,7 @@ static_assert(
 
 constexpr std::size_t kHeaderBytes = 8;
 constexpr std::size_t kRecordBytes = GameHistory::kBytesPerGame;
-constexpr std::size_t kRecordsPerChunk = 1 << 15; // 1.3 MB of records per write or read
-
-void StoreLittle(unsigned char* out, std::int32_t value)
-{
-    std::uint32_t bits = static_cast<std::uint32_t>(value);
-    if constexpr (std::endian::native == std::endian::big)
-        bits = __builtin_bswap32(bits);
-    std::memcpy(out, &bits, 4);
-}
+constexpr std::size_t kRecordsPerChunk = 1 << 15; // 1.3 MB of records per read
 
 std::int32_t LoadLittle(const unsigned char* in)
 {
@@ -35,35 +28,6 @@ std::int32_t LoadLittle(const unsigned char* in)
     if constexpr (std::endian::native == std::endian::big)
         bits = __builtin_bswap32(bits);
     return static_cast<std::int32_t>(bits);
-}
-
-void EncodeHeader(const RunHeader& header, unsigned char* out)
-{
-    StoreLittle(out, header.setting);
-    StoreLittle(out + 4, header.normalGames);
-}
-
-// Encodes records [first, last) into `out`, 40 bytes each.
-void EncodeRecords(
-    const GameHistory& history, std::size_t first, std::size_t last, unsigned char* out)
-{
-    const std::int32_t* lists[GameHistory::kListCount];
-    for (std::size_t j = 0; j < GameHistory::kListCount; ++j)
-        lists[j] = history.List(j).data();
-    for (std::size_t k = first; k < last; ++k) {
-        for (std::size_t j = 0; j < GameHistory::kListCount; ++j)
-            StoreLittle(out + 4 * j, lists[j][k]);
-        out += kRecordBytes;
-    }
-}
-
-std::string TemporaryPathBeside(const std::string& path)
-{
-    std::random_device device;
-    std::mt19937_64 engine((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(engine()));
-    return path + suffix;
 }
 
 struct FileCloser
@@ -207,54 +171,20 @@ std::string EncodeSimulationFile(const RunHeader& header, const GameHistory& his
 {
     std::string bytes(kHeaderBytes + kRecordBytes * history.size(), '\0');
     auto* out = reinterpret_cast<unsigned char*>(bytes.data());
-    EncodeHeader(header, out);
-    EncodeRecords(history, 0, history.size(), out + kHeaderBytes);
+    EncodeSimulationHeader(header, out);
+    EncodeSimulationRecords(history.Block(0, history.size()), out + kHeaderBytes);
     return bytes;
-}
-
-bool WriteSimulationStream(std::FILE* file, const RunHeader& header, const GameHistory& history)
-{
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[kRecordsPerChunk * kRecordBytes]);
-    unsigned char head[kHeaderBytes];
-    EncodeHeader(header, head);
-    if (std::fwrite(head, 1, kHeaderBytes, file) != kHeaderBytes)
-        return false;
-    for (std::size_t first = 0; first < history.size(); first += kRecordsPerChunk) {
-        const std::size_t last = std::min(history.size(), first + kRecordsPerChunk);
-        EncodeRecords(history, first, last, buffer.get());
-        const std::size_t bytes = (last - first) * kRecordBytes;
-        if (std::fwrite(buffer.get(), 1, bytes, file) != bytes)
-            return false;
-    }
-    return std::fflush(file) == 0 && std::ferror(file) == 0;
 }
 
 FileResult WriteSimulationFile(
     const std::string& path, const RunHeader& header, const GameHistory& history)
 {
-    const std::string failure = "ファイル「" + path + "」に保存できませんでした。";
-    if (path.empty())
-        return { false, failure };
-
-    std::string temporary;
-    std::FILE* raw = nullptr;
-    for (int attempt = 0; attempt < 8 && raw == nullptr; ++attempt) {
-        temporary = TemporaryPathBeside(path);
-        raw = std::fopen(temporary.c_str(), "wbx");
-    }
-    if (raw == nullptr)
-        return { false, failure };
-
-    bool written = WriteSimulationStream(raw, header, history);
-    written = std::fclose(raw) == 0 && written;
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return { false, failure };
-    }
-    return { true, {} };
+    SimulationFileWriter writer;
+    const FileResult opened = writer.Open(path, header);
+    if (!opened.ok)
+        return opened;
+    writer.Append(history.Block(0, history.size()));
+    return writer.Commit();
 }
 
 ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes, const MemoryBudget& budget)

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
@@ -32,8 +31,9 @@ struct FileResult
 };
 
 // Writes the file completely to a temporary file in the same folder and renames it over
-// `path`, so an existing file is replaced only by a complete new one. Any error (cannot
-// create, short write, failed flush or close, failed rename) is a failure.
+// `path`, so an existing file is replaced only by a complete new one (see
+// SimulationFileWriter, which writes it). Any error (cannot create, short write, failed flush
+// or close, failed rename) is a failure.
 FileResult WriteSimulationFile(
     const std::string& path, const RunHeader& header, const GameHistory& history);
 
@@ -62,6 +62,3 @@ ReadFileResult ReadSimulationFile(const std::string& path, const MemoryBudget& b
 
 // Decodes the bytes of a file, by the same rules.
 ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes, const MemoryBudget& budget);
-
-// Writes the file's bytes to an open stream and flushes it; false on any write error.
-bool WriteSimulationStream(std::FILE* file, const RunHeader& header, const GameHistory& history);

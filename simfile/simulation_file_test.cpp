@@ -246,15 +246,6 @@ TEST_F(SimulationFileOnDisk, FailuresAreReportedAndLeaveTheOldFile)
     EXPECT_EQ(FilesInFolder(), 2u); // old.hbx and dir.hbx: the partial file was removed
 }
 
-TEST(SimulationFile, FlushErrorsAreWriteErrors)
-{
-    std::FILE* full = std::fopen("/dev/full", "wb");
-    if (full == nullptr)
-        GTEST_SKIP() << "no /dev/full here";
-    EXPECT_FALSE(WriteSimulationStream(full, { 1, 2 }, TwoGames()));
-    std::fclose(full);
-}
-
 TEST_F(SimulationFileOnDisk, ReadErrors)
 {
     EXPECT_EQ(ReadSimulationFile((folder / "absent.hbx").string(), kAmple).failure,

@@ -21,6 +21,34 @@ void GameHistory::shrink_to_fit()
         List(i).shrink_to_fit();
 }
 
+void GameHistory::Append(const GameBlock& block)
+{
+    for (std::size_t j = 0; j < kListCount; ++j) {
+        std::vector<std::int32_t>& list = List(j);
+        const std::int32_t* const in = block.lists[j];
+        if (block.stride == 1) {
+            list.insert(list.end(), in, in + block.size);
+            continue;
+        }
+        const std::size_t old = list.size();
+        list.resize(old + block.size);
+        std::int32_t* const out = list.data() + old;
+        const std::size_t stride = block.stride;
+        for (std::size_t k = 0; k < block.size; ++k)
+            out[k] = in[k * stride];
+    }
+}
+
+GameBlock GameHistory::Block(std::size_t first, std::size_t last) const
+{
+    assert(first <= last && last <= size());
+    GameBlock block;
+    for (std::size_t j = 0; j < kListCount; ++j)
+        block.lists[j] = List(j).data() + first;
+    block.size = last - first;
+    return block;
+}
+
 std::vector<std::int32_t>& GameHistory::List(std::size_t index)
 {
     return const_cast<std::vector<std::int32_t>&>(std::as_const(*this).List(index));

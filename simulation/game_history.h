@@ -9,13 +9,40 @@
 #include <limits>
 #include <vector>
 
+// Consecutive games as ten lists in list order: value k of list j is lists[j][k * stride]. A
+// history hands out its lists as they are (stride 1); the game loop may hand out records, one
+// game's ten values side by side in list order (stride 10), which is also the order of a record
+// of the simulation file. A view: the values belong to whoever handed it out and stay valid
+// only for the call it was handed to.
+struct GameBlock
+{
+    static constexpr std::size_t kListCount = 10;
+
+    std::array<const std::int32_t*, kListCount> lists {};
+    std::size_t stride = 1;
+    std::size_t size = 0;
+
+    std::int32_t Value(std::size_t list, std::size_t k) const { return lists[list][k * stride]; }
+
+    // The games as size * 10 consecutive values, game by game, when they lie so; else null.
+    const std::int32_t* Records() const
+    {
+        if (stride != kListCount)
+            return nullptr;
+        for (std::size_t j = 1; j < kListCount; ++j)
+            if (lists[j] != lists[0] + j)
+                return nullptr;
+        return lists[0];
+    }
+};
+
 // The per-game record of one run: ten parallel lists of signed 32-bit values, entry k of each
 // describing game k (normal and bonus games alike), 40 bytes a game. The list order is also the
 // order of the values in a record of the simulation file.
 class GameHistory
 {
 public:
-    static constexpr std::size_t kListCount = 10;
+    static constexpr std::size_t kListCount = GameBlock::kListCount;
     static constexpr std::size_t kBytesPerGame = kListCount * sizeof(std::int32_t);
 
     // One game's ten values, in list order.
@@ -82,6 +109,11 @@ public:
         { kEventNone, kEventPan0 },
         { 0, table_weights::kMaxRtGames },
     } };
+    // Appends the games of `block` to the ten lists.
+    void Append(const GameBlock& block);
+
+    // Games [first, last) as a block; valid until the history changes.
+    GameBlock Block(std::size_t first, std::size_t last) const;
 
     // The list of index 0..9, in list order.
     std::vector<std::int32_t>& List(std::size_t index);

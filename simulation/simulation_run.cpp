@@ -4,6 +4,7 @@
 #include "simulation/memory_budget.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -14,13 +15,7 @@ bool RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting,
     if (control != nullptr)
         before.emplace(slot);
     out.clear();
-    std::int32_t value = setting.setting;
-    if (setting.hidden)
-        value = slot.NextRandom() % 6 + 1;
-    slot.SetSetting(value);
-    if (messagePoint)
-        messagePoint();
-    slot.Reset();
+    const std::int32_t value = BeginRun(slot, setting, messagePoint);
     out.reserve(static_cast<std::size_t>(EstimatedHistoryEntries(games, value)));
     if (control == nullptr) {
         PlayGames(slot, games, out);
@@ -41,32 +36,74 @@ bool RunSimulation(Slot& slot, std::int32_t games, const SettingChoice& setting,
     return true;
 }
 
-void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)
+std::int32_t BeginRun(
+    Slot& slot, const SettingChoice& setting, const std::function<void()>& messagePoint)
 {
-    // Games are recorded into a small buffer that stays in the cache and appended to the ten
-    // lists a block at a time: the loop itself touches no list.
-    constexpr std::size_t kBlock = 2048;
-    std::int32_t block[GameHistory::kListCount][kBlock];
+    std::int32_t value = setting.setting;
+    if (setting.hidden)
+        value = slot.NextRandom() % 6 + 1;
+    slot.SetSetting(value);
+    if (messagePoint)
+        messagePoint();
+    slot.Reset();
+    return value;
+}
+
+namespace {
+
+// The game loop. Games are recorded into a buffer and handed over a block at a time: the loop
+// itself touches no list and makes no call but Play. Value k of list j lies at
+// j * kListStep + k * kStride in the buffer.
+template <GameBlockLayout kLayout>
+bool PlayBlocks(Slot& slot, std::int32_t games, const GameBlockSink& sink)
+{
+    constexpr std::size_t kBlockSize = GameBlockSize(kLayout);
+    constexpr std::size_t kStride = kLayout == GameBlockLayout::Lists ? 1 : GameBlock::kListCount;
+    constexpr std::size_t kListStep = kLayout == GameBlockLayout::Lists ? kBlockSize : 1;
+    const auto buffer
+        = std::make_unique_for_overwrite<std::int32_t[]>(GameBlock::kListCount * kBlockSize);
+    GameBlock view;
+    view.stride = kStride;
+    for (std::size_t j = 0; j < GameBlock::kListCount; ++j)
+        view.lists[j] = buffer.get() + j * kListStep;
     std::size_t n = 0;
     const auto flush = [&] {
-        for (std::size_t j = 0; j < GameHistory::kListCount; ++j)
-            out.List(j).insert(out.List(j).end(), block[j], block[j] + n);
+        view.size = n;
         n = 0;
+        return view.size == 0 || sink(view);
     };
     while (slot.normalGames < games) {
         slot.Play();
-        block[0][n] = slot.gamesSinceBonus;
-        block[1][n] = slot.medals;
-        block[2][n] = slot.normalGames;
-        block[3][n] = slot.mode;
-        block[4][n] = slot.bonusKind;
-        block[5][n] = slot.outcome;
-        block[6][n] = slot.specialControl;
-        block[7][n] = slot.bonusGame;
-        block[8][n] = slot.bonusEvent;
-        block[9][n] = slot.rtGames;
-        if (++n == kBlock)
-            flush();
+        std::int32_t* const game = buffer.get() + n * kStride;
+        game[0 * kListStep] = slot.gamesSinceBonus;
+        game[1 * kListStep] = slot.medals;
+        game[2 * kListStep] = slot.normalGames;
+        game[3 * kListStep] = slot.mode;
+        game[4 * kListStep] = slot.bonusKind;
+        game[5 * kListStep] = slot.outcome;
+        game[6 * kListStep] = slot.specialControl;
+        game[7 * kListStep] = slot.bonusGame;
+        game[8 * kListStep] = slot.bonusEvent;
+        game[9 * kListStep] = slot.rtGames;
+        if (++n == kBlockSize && !flush())
+            return false;
     }
-    flush();
+    return flush();
+}
+
+} // namespace
+
+void PlayGames(Slot& slot, std::int32_t games, GameHistory& out)
+{
+    PlayGames(slot, games, GameBlockLayout::Lists, [&out](const GameBlock& block) {
+        out.Append(block);
+        return true;
+    });
+}
+
+bool PlayGames(Slot& slot, std::int32_t games, GameBlockLayout layout, const GameBlockSink& sink)
+{
+    return layout == GameBlockLayout::Lists
+        ? PlayBlocks<GameBlockLayout::Lists>(slot, games, sink)
+        : PlayBlocks<GameBlockLayout::Records>(slot, games, sink);
 }

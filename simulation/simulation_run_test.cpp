@@ -138,6 +138,69 @@ TEST(SimulationRun, ConsecutiveRunsContinueOneGenerator)
     EXPECT_NE(first, second);
 }
 
+TEST(SimulationRun, BlocksHandOverTheGamesOfTheRecordedRun)
+{
+    struct Case
+    {
+        std::uint32_t seed;
+        std::int32_t games;
+        SettingChoice setting;
+    };
+    const Case cases[] = {
+        { 1, 1, { false, 6 } },
+        { 2, 2048, { false, 1 } }, // a full block of lists and a short one
+        { 3, 50000, { true, 0 } }, // a full block of records and a short one
+        { 4294967295u, 30000, { false, 4 } },
+    };
+    for (const auto layout : { GameBlockLayout::Lists, GameBlockLayout::Records }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "seed " << c.seed << " games " << c.games
+                                            << " layout " << static_cast<int>(layout));
+            // Two runs in a row on each machine: the second continues the generator.
+            Slot recorded { RandomSource(c.seed) };
+            Slot streamed { RandomSource(c.seed) };
+            for (int run = 0; run < 2; ++run) {
+                GameHistory history;
+                RunSimulation(recorded, c.games, c.setting, history);
+
+                GameHistory joined;
+                std::vector<std::size_t> sizes;
+                EXPECT_EQ(BeginRun(streamed, c.setting), recorded.GetSetting());
+                EXPECT_TRUE(PlayGames(streamed, c.games, layout, [&](const GameBlock& block) {
+                    sizes.push_back(block.size);
+                    EXPECT_EQ(block.Records() != nullptr, layout == GameBlockLayout::Records);
+                    joined.Append(block);
+                    return true;
+                }));
+                EXPECT_EQ(joined, history);
+                EXPECT_EQ(streamed.random.state, recorded.random.state);
+                EXPECT_EQ(streamed.normalGames, c.games);
+                // Full blocks, then one of 1 to GameBlockSize games.
+                ASSERT_FALSE(sizes.empty());
+                for (std::size_t i = 0; i + 1 < sizes.size(); ++i)
+                    EXPECT_EQ(sizes[i], GameBlockSize(layout));
+                EXPECT_GE(sizes.back(), 1u);
+                EXPECT_LE(sizes.back(), GameBlockSize(layout));
+            }
+        }
+    }
+}
+
+TEST(SimulationRun, SinkEndsTheRunAtItsBlock)
+{
+    Slot slot { RandomSource(8) };
+    BeginRun(slot, { false, 6 });
+    int calls = 0;
+    GameHistory kept;
+    EXPECT_FALSE(PlayGames(slot, 100000, GameBlockLayout::Records, [&](const GameBlock& block) {
+        kept.Append(block);
+        return ++calls < 2;
+    }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(kept.size(), 2 * GameBlockSize(GameBlockLayout::Records));
+    EXPECT_EQ(slot.normalGames, kept.TotalPlayHist.back()); // no game played past the block
+}
+
 TEST(SimulationRun, RunAfterAReplayStartsWithAFreeGame)
 {
     // Find a seed whose short run ends on a replay; the next run's first game takes no bet.

@@ -18,6 +18,24 @@ std::variant<SettingChoice, StartRejection> ParseSetting(std::string_view text)
 std::variant<StartRequest, StartRejection> CheckStartInputs(std::string_view playNumText,
     std::string_view settingText, std::string_view simNumText, const MemoryBudget& budget)
 {
+    auto checked = CheckStartTexts(playNumText, settingText, simNumText);
+    if (std::holds_alternative<StartRejection>(checked))
+        return checked;
+    const StartRequest& request = std::get<StartRequest>(checked);
+    const std::optional<std::int32_t> fixedSetting = request.setting.hidden
+        ? std::nullopt
+        : std::optional<std::int32_t>(request.setting.setting);
+    const std::int32_t maxGames = request.runs == 1 ? budget.MaxShownGames(fixedSetting)
+                                                    : budget.MaxBatchGames(fixedSetting);
+    if (request.games > maxGames)
+        return StartRejection { StartRejection::Kind::TooLargeForMemory,
+            TooLargeMessage(maxGames) };
+    return checked;
+}
+
+std::variant<StartRequest, StartRejection> CheckStartTexts(
+    std::string_view playNumText, std::string_view settingText, std::string_view simNumText)
+{
     using Kind = StartRejection::Kind;
     StartRequest request;
 
@@ -39,14 +57,6 @@ std::variant<StartRequest, StartRejection> CheckStartInputs(std::string_view pla
     if (auto* rejection = std::get_if<StartRejection>(&setting))
         return std::move(*rejection);
     request.setting = std::get<SettingChoice>(setting);
-
-    const std::optional<std::int32_t> fixedSetting = request.setting.hidden
-        ? std::nullopt
-        : std::optional<std::int32_t>(request.setting.setting);
-    const std::int32_t maxGames = request.runs == 1 ? budget.MaxShownGames(fixedSetting)
-                                                    : budget.MaxBatchGames(fixedSetting);
-    if (request.games > maxGames)
-        return StartRejection { Kind::TooLargeForMemory, TooLargeMessage(maxGames) };
     return request;
 }
 

@@ -54,6 +54,10 @@ std::variant<SettingChoice, StartRejection> ParseSetting(std::string_view text);
 std::variant<StartRequest, StartRejection> CheckStartInputs(std::string_view playNumText,
     std::string_view settingText, std::string_view simNumText, const MemoryBudget& budget);
 
+// The same checks but the last: for runs whose games are not kept in memory.
+std::variant<StartRequest, StartRejection> CheckStartTexts(
+    std::string_view playNumText, std::string_view settingText, std::string_view simNumText);
+
 // The refusal text of a "Play数" whose history would not fit in memory; `maxGames` is the
 // largest that would.
 std::string TooLargeMessage(std::int32_t maxGames);

@@ -2,6 +2,7 @@
 #include "simulation/memory_budget.h"
 #include "simulation/start_check.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +73,25 @@ TEST(StartCheck, AcceptedValues)
     const auto fixed = ParseSetting("0x6");
     ASSERT_TRUE(std::holds_alternative<SettingChoice>(fixed));
     EXPECT_EQ(std::get<SettingChoice>(fixed), (SettingChoice { false, 6 }));
+}
+
+TEST(StartCheck, TextChecksAloneLeaveOutTheMemoryCheck)
+{
+    // Every Play数 passes without the memory check; the other refusals stay the same.
+    const auto largest = CheckStartTexts("2147483647", "6", "3");
+    ASSERT_TRUE(std::holds_alternative<StartRequest>(largest));
+    EXPECT_EQ(std::get<StartRequest>(largest).games, 2147483647);
+    EXPECT_EQ(std::get<StartRequest>(largest).runs, 3);
+    ASSERT_TRUE(std::holds_alternative<StartRejection>(CheckStartInputs("2147483647", "6", "3", kAmple)));
+    for (const auto& [games, setting, runs] : { std::array { "0", "6", "1" },
+             std::array { "10", "7", "1" }, std::array { "10", "6", "x" } }) {
+        SCOPED_TRACE(testing::Message() << games << " / " << setting << " / " << runs);
+        const auto texts = CheckStartTexts(games, setting, runs);
+        const auto inputs = CheckStartInputs(games, setting, runs, kAmple);
+        ASSERT_TRUE(std::holds_alternative<StartRejection>(texts));
+        ASSERT_TRUE(std::holds_alternative<StartRejection>(inputs));
+        EXPECT_EQ(std::get<StartRejection>(texts).kind, std::get<StartRejection>(inputs).kind);
+    }
 }
 
 TEST(MemoryBudget, LargestPlayNumFitsAndTheNextDoesNot)

@@ -1,0 +1,234 @@
+#include "simfile/file_size_limit_test_util.h"
+#include "simfile/simulation_file.h"
+#include "simfile/simulation_file_writer.h"
+#include "simulation/game_block_test_util.h"
+#include "simulation/simulation_run.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SimulationFileWriterOnDisk : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path()
+            / ("zoruravuv-writer-" + std::to_string(::getpid()) + "-"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string ReadAll(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
+    std::vector<std::string> FileNames() const
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+// Writes `history` through the writer in blocks of `blockSize` games, as lists or as records.
+FileResult WriteInBlocks(const std::string& path, const RunHeader& header,
+    const GameHistory& history, std::size_t blockSize,
+    GameBlockLayout layout = GameBlockLayout::Lists)
+{
+    const std::vector<std::int32_t> records
+        = layout == GameBlockLayout::Records ? RecordsOf(history) : std::vector<std::int32_t> {};
+    SimulationFileWriter writer;
+    const FileResult opened = writer.Open(path, header);
+    if (!opened.ok)
+        return opened;
+    for (std::size_t first = 0; first < history.size(); first += blockSize) {
+        const std::size_t last = std::min(history.size(), first + blockSize);
+        writer.Append(layout == GameBlockLayout::Records ? RecordBlock(records, first, last)
+                                                         : history.Block(first, last));
+    }
+    return writer.Commit();
+}
+
+GameHistory PlayedRun(std::uint32_t seed, std::int32_t games, RunHeader& header)
+{
+    Slot slot { RandomSource(seed) };
+    GameHistory history;
+    RunSimulation(slot, games, { true, 0 }, history);
+    header = { slot.GetSetting(), slot.normalGames };
+    return history;
+}
+
+} // namespace
+
+TEST_F(SimulationFileWriterOnDisk, StreamedRunHasTheBytesOfItsRecordedRun)
+{
+    struct Case
+    {
+        std::uint32_t seed;
+        std::int32_t games;
+        SettingChoice setting;
+    };
+    const Case cases[] = {
+        { 1, 1, { false, 6 } }, // a 48-byte file
+        { 7, 9000, { false, 1 } },
+        { 12345, 70000, { true, 0 } }, // more records than one write holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " games " << c.games);
+        Slot recorded { RandomSource(c.seed) };
+        GameHistory history;
+        RunSimulation(recorded, c.games, c.setting, history);
+        const RunHeader header { recorded.GetSetting(), recorded.normalGames };
+
+        const fs::path path = folder / "streamed.hbx";
+        fs::remove(path);
+        Slot streamed { RandomSource(c.seed) };
+        SimulationFileWriter writer;
+        ASSERT_TRUE(writer.Open(path.string(), { BeginRun(streamed, c.setting), c.games }).ok);
+        EXPECT_TRUE(PlayGames(streamed, c.games, GameBlockLayout::Records,
+            [&](const GameBlock& block) { return writer.Append(block); }));
+        EXPECT_FALSE(fs::exists(path)); // the target appears only when complete
+        ASSERT_TRUE(writer.Commit().ok);
+        EXPECT_EQ(ReadAll(path), EncodeSimulationFile(header, history));
+    }
+    EXPECT_EQ(FileNames(), std::vector<std::string> { "streamed.hbx" });
+}
+
+TEST_F(SimulationFileWriterOnDisk, AnyBlockSizeGivesTheSameBytes)
+{
+    RunHeader header;
+    const GameHistory history = PlayedRun(3, 80000, header); // about 2.5 writes of records
+    const std::string expected = EncodeSimulationFile(header, history);
+    // Lists are encoded into the writer's buffer; records are copied into it, or written from
+    // where they lie from 64 KB (1,639 games) on.
+    for (const auto layout : { GameBlockLayout::Lists, GameBlockLayout::Records }) {
+        for (std::size_t blockSize :
+            { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 1638 }, std::size_t { 1639 },
+                std::size_t { 32767 }, std::size_t { 40000 }, history.size() }) {
+            SCOPED_TRACE(testing::Message()
+                << "blocks of " << blockSize << " layout " << static_cast<int>(layout));
+            const fs::path path = folder / "blocks.hbx";
+            ASSERT_TRUE(WriteInBlocks(path.string(), header, history, blockSize, layout).ok);
+            EXPECT_EQ(ReadAll(path), expected);
+        }
+    }
+    // Small and large blocks of records in turn: what is gathered goes out first.
+    {
+        const std::vector<std::int32_t> records = RecordsOf(history);
+        const std::size_t sizes[] = { 5, 2000, 1, 40000, 100 };
+        const fs::path path = folder / "mixed.hbx";
+        SimulationFileWriter writer;
+        ASSERT_TRUE(writer.Open(path.string(), header).ok);
+        std::size_t first = 0;
+        for (std::size_t i = 0; first < history.size(); ++i) {
+            const std::size_t last = std::min(history.size(), first + sizes[i % 5]);
+            ASSERT_TRUE(writer.Append(RecordBlock(records, first, last)));
+            first = last;
+        }
+        ASSERT_TRUE(writer.Commit().ok);
+        EXPECT_EQ(ReadAll(path), expected);
+    }
+    // The save command's writer is the same one.
+    ASSERT_TRUE(WriteSimulationFile((folder / "saved.hbx").string(), header, history).ok);
+    EXPECT_EQ(ReadAll(folder / "saved.hbx"), expected);
+}
+
+TEST_F(SimulationFileWriterOnDisk, FailuresLeaveTheTargetAsItWas)
+{
+    RunHeader header;
+    const GameHistory history = PlayedRun(5, 20000, header); // about 0.9 MB
+    const fs::path existing = folder / "old.hbx";
+    std::ofstream(existing, std::ios::binary) << "previous contents";
+    fs::create_directory(folder / "dir.hbx");
+
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        rlim_t sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        { "missing folder", folder / "missing" / "x.hbx", 0 },
+        { "a folder", folder / "dir.hbx", 0 },
+        { "empty name", "", 0 },
+        { "disk full over an old file", existing, 4096 },
+        { "disk full, new file", folder / "new.hbx", 100000 },
+        { "disk full at the last write", folder / "new.hbx", 8 + 40 * history.size() - 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto layout : { GameBlockLayout::Lists, GameBlockLayout::Records }) {
+            SCOPED_TRACE(static_cast<int>(layout));
+            FileResult result;
+            {
+                const FileSizeLimit limit(c.sizeLimit == 0 ? RLIM_INFINITY : c.sizeLimit);
+                result = WriteInBlocks(
+                    c.path.string(), header, history, GameBlockSize(layout), layout);
+            }
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(
+                result.message, "ファイル「" + c.path.string() + "」に保存できませんでした。");
+            EXPECT_EQ(ReadAll(existing), "previous contents");
+            EXPECT_TRUE(fs::is_directory(folder / "dir.hbx"));
+            EXPECT_EQ(FileNames(), (std::vector<std::string> { "dir.hbx", "old.hbx" }));
+        }
+    }
+}
+
+TEST_F(SimulationFileWriterOnDisk, AnUncommittedFileIsAbandoned)
+{
+    const fs::path existing = folder / "old.hbx";
+    std::ofstream(existing, std::ios::binary) << "previous contents";
+    RunHeader header;
+    const GameHistory history = PlayedRun(9, 1000, header);
+    {
+        SimulationFileWriter writer;
+        ASSERT_TRUE(writer.Open(existing.string(), header).ok);
+        ASSERT_TRUE(writer.Append(history.Block(0, history.size())));
+    } // a run that ended early: no Commit
+    EXPECT_EQ(ReadAll(existing), "previous contents");
+    EXPECT_EQ(FileNames(), std::vector<std::string> { "old.hbx" });
+}
+
+TEST_F(SimulationFileWriterOnDisk, DevicesAndPipesAreWrittenInPlace)
+{
+    RunHeader header;
+    const GameHistory history = PlayedRun(11, 30000, header);
+    const std::string expected = EncodeSimulationFile(header, history);
+
+    // A pipe: its reader gets the whole file, and the pipe stays a pipe.
+    const fs::path pipe = folder / "pipe.hbx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadAll(pipe); });
+    const FileResult piped = WriteInBlocks(pipe.string(), header, history, 2048);
+    reader.join();
+    EXPECT_TRUE(piped.ok) << piped.message;
+    EXPECT_EQ(received, expected);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(FileNames(), std::vector<std::string> { "pipe.hbx" });
+
+    // A full device: the write error is reported, and the device is not replaced.
+    if (!fs::is_character_file("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    const FileResult full = WriteInBlocks("/dev/full", header, history, 2048);
+    EXPECT_FALSE(full.ok);
+    EXPECT_EQ(full.message, "ファイル「/dev/full」に保存できませんでした。");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
