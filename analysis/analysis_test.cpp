@@ -208,11 +208,12 @@ TEST(Analysis, RefusesRequestsThatCannotRunOrDoNotFit)
         AnalysisMemoryBytes(with([](AnalysisRequest&) {})));
 }
 
-// Slow (about 200 M games): run with --gtest_also_run_disabled_tests. If the runs of one
+// Slow (about 200 M games: 3 s in Release), so CTest runs it on its own, in the Release build
+// only (analysis_runs_uncorrelated). If the runs of one
 // analysis were correlated, the mean balance would spread between seeds by more than the
 // standard error that each analysis states from its own runs (a stride of exactly 2^40 gives
 // a ratio of about 1.9; independent runs give 1 within about 7%).
-TEST(Analysis, DISABLED_RunsOfOneAnalysisAreUncorrelated)
+TEST(Analysis, RunsOfOneAnalysisAreUncorrelated)
 {
     constexpr int kSeeds = 100;
     double sumOfMeans = 0;
