@@ -5,6 +5,7 @@
 #include "app/text_table_model.h"
 #include "app/window_layout.h"
 #include "chart/result_charts.h"
+#include "plotting/prepared_feeds.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
 #include "results/widest_texts.h"
@@ -491,6 +492,8 @@ std::shared_ptr<const TMainForm::Display> TMainForm::ComputeDisplay(
                 return column < table.rows[row].size() ? table.rows[row][column] : "";
             });
     }
+    display->charts
+        = PrepareChartFeeds(std::shared_ptr<const ChartFeeds>(results, &results->charts));
     display->history = std::move(shownHistory);
     display->results = std::move(results);
     return display;
@@ -549,7 +552,7 @@ void TMainForm::ShowDisplay(std::shared_ptr<const Display> display)
         FitColumns(static_cast<ListIndex>(list), shown->widestTexts[list]);
 
     // The charts share the feeds with the rest of the results instead of copying them.
-    charts->Show(std::shared_ptr<const ChartFeeds>(results, &results->charts));
+    charts->Show(shown->charts);
 
     ProgressBar1->setValue(results->progress);
     ResultLabel->setText(FromStd(results->summary));

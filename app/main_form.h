@@ -37,6 +37,7 @@ class OwnerDataListView;
 class ResultCharts;
 class TAboutBox;
 class TextTableModel;
+struct PreparedChartFeeds;
 class THelpWindow;
 struct Results;
 
@@ -149,6 +150,8 @@ private:
     {
         std::shared_ptr<const GameHistory> history;
         std::shared_ptr<const Results> results;
+        // The charts' pyramids over the results' feeds, built with them off the window's thread.
+        std::shared_ptr<const PreparedChartFeeds> charts;
         std::array<std::vector<std::vector<std::string>>, kListCount> widestTexts;
     };
     static std::shared_ptr<const Display> ComputeDisplay(

@@ -3,6 +3,7 @@
 #include "chart/chart_view.h"
 #include "chart/colour.h"
 #include "chart/pie_chart_view.h"
+#include "plotting/prepared_feeds.h"
 
 #include <QLabel>
 #include <QLineSeries>
@@ -144,17 +145,24 @@ void ResultCharts::Show(const ChartFeeds& chartFeeds)
 
 void ResultCharts::Show(std::shared_ptr<const ChartFeeds> chartFeeds)
 {
+    Show(PrepareChartFeeds(std::move(chartFeeds)));
+}
+
+void ResultCharts::Show(std::shared_ptr<const PreparedChartFeeds> prepared)
+{
     Clear();
-    if (!chartFeeds)
+    if (!prepared || !prepared->feeds)
         return;
-    feeds = std::move(chartFeeds);
+    feeds = prepared->feeds;
     slumpChart->SetFixedRange(AxisSide::kBottom, feeds->bottomAxisMin, feeds->bottomAxisMax);
-    modeSeries->SetData(feeds->modeLine, feeds);
-    slumpSeries->SetData(feeds->balanceLine, feeds);
+    // The series keep the prepared feeds alive: their pyramids and spans point into them.
+    modeSeries->SetData(prepared->modeLine, prepared);
+    slumpSeries->SetData(prepared->balanceLine, prepared);
     for (std::size_t i = 0; i < kMarkerCount; ++i) {
         const MarkerFeed& feed = feeds->markers[i];
         markers[i]->SetColour(FromRgb(feed.colour));
-        markers[i]->SetData(feed.points, feeds);
+        markers[i]->SetData(
+            feed.points, prepared->markers[i].sortedByX, prepared->markers[i].extents, prepared);
     }
     slumpBSeries->SetData(feeds->bars, feeds);
     for (std::size_t i = 0; i < kPieCount; ++i)

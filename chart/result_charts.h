@@ -15,6 +15,7 @@ class PieChartView;
 class FastLineSeries;
 class PointSeries;
 class BarSeries;
+struct PreparedChartFeeds;
 
 // The six charts of the main window: the bonus graph SlumpChart2 with Label5, the slump graph
 // SlumpChart with its mode line, balance line and six marker series, and the pies RenChart,
@@ -34,6 +35,9 @@ public:
     // long run's points are not held twice. The charts keep the feeds until the next Show/Clear.
     void Show(const ChartFeeds& feeds);
     void Show(std::shared_ptr<const ChartFeeds> feeds);
+    // The same with the lines' pyramids and the markers' order built beforehand
+    // (PrepareChartFeeds, on another thread): showing a long run then reads no point.
+    void Show(std::shared_ptr<const PreparedChartFeeds> prepared);
     // Empties every series and releases the feeds.
     void Clear();
 

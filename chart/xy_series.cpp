@@ -126,6 +126,7 @@ FastLineSeries::FastLineSeries(
     const QString& seriesName, AxisSide vertical, const QColor& colour, int widthPixels)
     : ReducedSeries(seriesName, vertical)
     , line(new QLineSeries)
+    , lod(std::make_shared<const LineLevelOfDetail>())
 {
     line->setObjectName(seriesName);
     QPen pen(colour, widthPixels);
@@ -139,7 +140,14 @@ void FastLineSeries::SetData(
     std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner)
 {
     owner = std::move(dataOwner);
-    lod = LineLevelOfDetail(points);
+    lod = std::make_shared<const LineLevelOfDetail>(points);
+}
+
+void FastLineSeries::SetData(
+    std::shared_ptr<const LineLevelOfDetail> prepared, std::shared_ptr<const void> dataOwner)
+{
+    owner = std::move(dataOwner);
+    lod = prepared ? std::move(prepared) : std::make_shared<const LineLevelOfDetail>();
 }
 
 QList<QAbstractSeries*> FastLineSeries::QtSeries() const { return { line }; }
@@ -148,9 +156,9 @@ void FastLineSeries::Refresh(const PlotView& view)
 {
     if (!IsVisible())
         return;
-    const std::vector<std::size_t> kept = lod.Reduce(
+    const std::vector<std::size_t> kept = lod->Reduce(
         view.window.xMin, view.window.xMax, ColumnsFor(view.widthPixels, kFallbackColumns));
-    const std::span<const ChartPoint> points = lod.Points();
+    const std::span<const ChartPoint> points = lod->Points();
     QList<QPointF> drawn;
     drawn.reserve(static_cast<qsizetype>(kept.size()));
     for (const std::size_t i : kept)
@@ -172,7 +180,7 @@ void FastLineSeries::DropDrawnPoints() { line->clear(); }
 
 void FastLineSeries::Clear()
 {
-    lod = LineLevelOfDetail();
+    lod = std::make_shared<const LineLevelOfDetail>();
     owner.reset();
     line->clear();
 }
@@ -206,10 +214,16 @@ PointSeries::~PointSeries() = default;
 
 void PointSeries::SetData(std::span<const ChartPoint> data, std::shared_ptr<const void> dataOwner)
 {
+    SetData(data, IsSortedByX(data), ExtentsOf(data), std::move(dataOwner));
+}
+
+void PointSeries::SetData(std::span<const ChartPoint> data, bool sortedByX,
+    const PointExtents& pointExtents, std::shared_ptr<const void> dataOwner)
+{
     owner = std::move(dataOwner);
     points = data;
-    sorted = IsSortedByX(points);
-    extents = ExtentsOf(points);
+    sorted = sortedByX;
+    extents = pointExtents;
 }
 
 QList<QAbstractSeries*> PointSeries::QtSeries() const { return { line }; }

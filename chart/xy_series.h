@@ -88,13 +88,16 @@ public:
     ~FastLineSeries() override;
 
     void SetData(std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner);
-    std::span<const ChartPoint> Data() const { return lod.Points(); }
-    const LineLevelOfDetail& LevelOfDetail() const { return lod; }
+    // The same, with the pyramid built beforehand (on another thread) over the owner's points.
+    void SetData(
+        std::shared_ptr<const LineLevelOfDetail> prepared, std::shared_ptr<const void> dataOwner);
+    std::span<const ChartPoint> Data() const { return lod->Points(); }
+    const LineLevelOfDetail& LevelOfDetail() const { return *lod; }
     QLineSeries* Line() const { return line; }
 
     QList<QAbstractSeries*> QtSeries() const override;
-    std::optional<Extent> XExtent() const override { return lod.Extents().x; }
-    std::optional<Extent> YExtent() const override { return lod.Extents().y; }
+    std::optional<Extent> XExtent() const override { return lod->Extents().x; }
+    std::optional<Extent> YExtent() const override { return lod->Extents().y; }
     void Refresh(const PlotView& view) override;
     void DropDrawnPoints() override;
     void Clear() override;
@@ -102,7 +105,7 @@ public:
 
 private:
     QLineSeries* line;
-    LineLevelOfDetail lod;
+    std::shared_ptr<const LineLevelOfDetail> lod; // never null
 };
 
 // Markers without a connecting line, at most one per marker-sized cell. Drawn as one light
@@ -115,6 +118,9 @@ public:
     ~PointSeries() override;
 
     void SetData(std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner);
+    // The same, with the points' order and extents found beforehand (on another thread).
+    void SetData(std::span<const ChartPoint> points, bool sortedByX,
+        const PointExtents& pointExtents, std::shared_ptr<const void> dataOwner);
     std::span<const ChartPoint> Data() const { return points; }
     QLineSeries* Line() const { return line; }
     MarkerShape Shape() const { return shape; }

@@ -16,7 +16,7 @@ set(allowed_plotting results)
 set(allowed_analysis machine simulation results)
 set(allowed_estimate machine simulation results analysis)
 set(allowed_chart results plotting)
-set(allowed_app machine simulation simfile results analysis estimate chart)
+set(allowed_app machine simulation simfile results plotting analysis estimate chart)
 set(allowed_cli machine simulation simfile results analysis estimate)
 # Folders whose files may include Qt Widgets (and Qt Core, Gui, Test) headers.
 set(qt_folders chart app)
