@@ -5,6 +5,7 @@
 #include "analysis/row_file.h"
 #include "analysis/summary.h"
 #include "analysis/summary_texts.h"
+#include "cli/options.h"
 #include "results/result_stats.h"
 #include "simfile/simulation_file.h"
 #include "simulation/integer_conversion.h"
@@ -60,37 +61,6 @@ replay    analyze の1回を記録付きで打ち直し、シミュレーショ�
                     (all の回は、その回の設定 1～6 を指定します)
   --out PATH        保存先 (*.hbx)
 )";
-
-struct Options
-{
-    std::map<std::string, std::string> values;
-    std::set<std::string> flags;
-    std::vector<std::string> positional;
-};
-
-// Splits "--name value" pairs and "--flag" switches; false on an unknown or incomplete option.
-bool ParseOptions(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-    const std::set<std::string>& flagOptions, Options& options, std::ostream& err)
-{
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (valueOptions.contains(arg)) {
-            if (i + 1 >= args.size()) {
-                err << arg << " には値が必要です。\n";
-                return false;
-            }
-            options.values[arg] = args[++i];
-        } else if (flagOptions.contains(arg)) {
-            options.flags.insert(arg);
-        } else if (arg.rfind("--", 0) == 0) {
-            err << "不明なオプションです: " << arg << "\n";
-            return false;
-        } else {
-            options.positional.push_back(arg);
-        }
-    }
-    return true;
-}
 
 // An integer option through the program's integer conversion; the conversion error otherwise.
 std::optional<std::int32_t> IntegerOption(

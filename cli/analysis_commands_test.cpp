@@ -2,6 +2,7 @@
 #include "analysis/row_file.h"
 #include "cli/analysis_commands.h"
 #include "cli/cli.h"
+#include "cli/cli_test_support.h"
 #include "simfile/simulation_file.h"
 
 #include <filesystem>
@@ -14,40 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Cli(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return { status, out.str(), err.str() };
-}
-
 std::string Contents(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-class AnalysisCommands : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("zoruravuv-analysis-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string Path(const char* name) const { return (folder / name).string(); }
-    fs::path folder;
-};
+using AnalysisCommands = CliFolderTest;
 
 } // namespace
 
@@ -102,13 +76,13 @@ TEST_F(AnalysisCommands, RejectedInputsExitWithTwoAndWriteNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const Outcome outcome = Cli(c.args);
+        const CliOutcome outcome = CallCli(c.args);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.out, "");
         EXPECT_FALSE(fs::exists(rows));
     }
-    EXPECT_EQ(Cli(analyze(ok)).status, 0);
+    EXPECT_EQ(CallCli(analyze(ok)).status, 0);
     EXPECT_TRUE(fs::exists(rows));
 }
 
@@ -118,14 +92,14 @@ TEST_F(AnalysisCommands, PiecesOfAnAnalysisAddUpToTheWhole)
         SCOPED_TRACE(setting);
         const auto analyze = [&](const char* first, const char* runs, const std::string& rows,
                                  const char* threads) {
-            return Cli(
+            return CallCli(
                 { "analyze", "--games", "1500", "--runs", runs, "--setting", setting, "--seed",
                     "99", "--first-run", first, "--threads", threads, "--rows", rows, "--tables" });
         };
-        const Outcome whole = analyze("10", "20", Path("whole.tsv"), "3");
+        const CliOutcome whole = analyze("10", "20", Path("whole.tsv"), "3");
         ASSERT_EQ(whole.status, 0) << whole.err;
-        const Outcome a = analyze("10", "7", Path("a.tsv"), "1");
-        const Outcome b = analyze("17", "13", Path("b.tsv"), "2");
+        const CliOutcome a = analyze("10", "7", Path("a.tsv"), "1");
+        const CliOutcome b = analyze("17", "13", Path("b.tsv"), "2");
         ASSERT_EQ(a.status, 0) << a.err;
         ASSERT_EQ(b.status, 0) << b.err;
 
@@ -135,9 +109,10 @@ TEST_F(AnalysisCommands, PiecesOfAnAnalysisAddUpToTheWhole)
             = Contents(Path("a.tsv")) + Contents(Path("b.tsv")).substr(header.size());
         EXPECT_EQ(piecesRows, Contents(Path("whole.tsv")));
 
-        const Outcome pieces = Cli({ "summarize", Path("a.tsv"), Path("b.tsv"), "--tables" });
+        const CliOutcome pieces
+            = CallCli({ "summarize", Path("a.tsv"), Path("b.tsv"), "--tables" });
         ASSERT_EQ(pieces.status, 0) << pieces.err;
-        const Outcome summarized = Cli({ "summarize", Path("whole.tsv"), "--tables" });
+        const CliOutcome summarized = CallCli({ "summarize", Path("whole.tsv"), "--tables" });
         EXPECT_EQ(pieces.out, summarized.out);
         // analyze prints its seed and request, then exactly the summary.
         ASSERT_GT(whole.out.size(), pieces.out.size());
@@ -145,13 +120,14 @@ TEST_F(AnalysisCommands, PiecesOfAnAnalysisAddUpToTheWhole)
         EXPECT_EQ(whole.out.rfind("シード:99\nPlay数:1500  試行回数:20  設定:", 0), 0u);
         EXPECT_NE(pieces.out.find("\n[分析結果]\nsetting\truns\t"), std::string::npos);
         // The pieces in the other order summarise the same.
-        EXPECT_EQ(Cli({ "summarize", Path("b.tsv"), Path("a.tsv"), "--tables" }).out, pieces.out);
+        EXPECT_EQ(
+            CallCli({ "summarize", Path("b.tsv"), Path("a.tsv"), "--tables" }).out, pieces.out);
     }
 }
 
 TEST_F(AnalysisCommands, ReplayWritesTheRunOfARow)
 {
-    const Outcome analyzed = Cli({ "analyze", "--games", "2000", "--runs", "4", "--setting",
+    const CliOutcome analyzed = CallCli({ "analyze", "--games", "2000", "--runs", "4", "--setting",
         "mix:1,0,0,0,0,3", "--seed", "5", "--first-run", "30", "--rows", Path("rows.tsv") });
     ASSERT_EQ(analyzed.status, 0) << analyzed.err;
     std::vector<RunRow> rows;
@@ -160,7 +136,7 @@ TEST_F(AnalysisCommands, ReplayWritesTheRunOfARow)
     const RunRow& row = rows[2];
 
     const std::string hbx = Path("run.hbx");
-    const Outcome replayed = Cli({ "replay", "--seed", "5", "--run", std::to_string(row.run),
+    const CliOutcome replayed = CallCli({ "replay", "--seed", "5", "--run", std::to_string(row.run),
         "--games", "2000", "--setting", "mix:1,0,0,0,0,3", "--out", hbx });
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.out.rfind(hbx + "\n設定:" + std::to_string(row.setting) + "\n", 0), 0u);
@@ -174,18 +150,18 @@ TEST_F(AnalysisCommands, ReplayWritesTheRunOfARow)
             ReplayRun(5, std::get<SettingPlan>(ParseSettingPlan("mix:1,0,0,0,0,3")), row.run, 2000)
                 .history));
 
-    const Outcome unwritable = Cli({ "replay", "--seed", "5", "--run", "1", "--games", "10",
+    const CliOutcome unwritable = CallCli({ "replay", "--seed", "5", "--run", "1", "--games", "10",
         "--setting", "6", "--out", Path("missing/run.hbx") });
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
-    const Outcome damaged = Cli({ "summarize", hbx });
+    const CliOutcome damaged = CallCli({ "summarize", hbx });
     EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.err.find("見出し"), std::string::npos) << damaged.err;
 }
 
 TEST(AnalysisCommandTexts, HelpAndProgress)
 {
-    const Outcome help = Cli({ "--help" });
+    const CliOutcome help = CallCli({ "--help" });
     for (const char* word : { "analyze", "summarize", "replay", "--first-run", "--threads",
              "--rows", "mix:w1,w2,w3,w4,w5,w6" })
         EXPECT_NE(help.out.find(word), std::string::npos) << word;

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/analysis_commands.h"
+#include "cli/options.h"
 #include "machine/slot.h"
 #include "results/result_stats.h"
 #include "results/results.h"
@@ -45,38 +46,6 @@ show    シミュレーションファイル (*.hbx) を読み、設定・Play�
 
 終了コード: 0 成功、1 ファイルの読み書きに失敗、2 入力の誤り
 )";
-
-struct Options
-{
-    std::map<std::string, std::string> values;
-    std::set<std::string> flags;
-    std::vector<std::string> positional;
-};
-
-// Splits "--name value" pairs and "--flag" switches; false on an unknown or incomplete option.
-bool ParseOptions(const std::vector<std::string>& args, std::size_t first,
-    const std::set<std::string>& valueOptions, const std::set<std::string>& flagOptions,
-    Options& options, std::ostream& err)
-{
-    for (std::size_t i = first; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (valueOptions.count(arg)) {
-            if (i + 1 >= args.size()) {
-                err << arg << " には値が必要です。\n";
-                return false;
-            }
-            options.values[arg] = args[++i];
-        } else if (flagOptions.count(arg)) {
-            options.flags.insert(arg);
-        } else if (arg.rfind("--", 0) == 0) {
-            err << "不明なオプションです: " << arg << "\n";
-            return false;
-        } else {
-            options.positional.push_back(arg);
-        }
-    }
-    return true;
-}
 
 std::optional<std::uint32_t> ParseSeed(const std::string& text)
 {
@@ -208,12 +177,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     Options options;
     if (command == "run") {
         if (!ParseOptions(
-                args, 1, { "--games", "--setting", "--runs", "--seed", "--out" }, {}, options, err))
+                args, { "--games", "--setting", "--runs", "--seed", "--out" }, {}, options, err))
             return kExitInput;
         return Run(options, out, err);
     }
     if (command == "show") {
-        if (!ParseOptions(args, 1, {}, { "--tables", "--plays" }, options, err))
+        if (!ParseOptions(args, {}, { "--tables", "--plays" }, options, err))
             return kExitInput;
         return Show(options, out, err);
     }

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/cli_test_support.h"
 #include "results/results.h"
 #include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
@@ -13,37 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Outcome
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome Cli(std::vector<std::string> args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunCli(args, out, err);
-    return { status, out.str(), err.str() };
-}
-
-class CliFiles : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("zoruravuv-cli-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
-};
-
-} // namespace
+using CliFiles = CliFolderTest;
 
 TEST(Cli, RejectedInputsExitWithTwoAndTheWindowsMessages)
 {
@@ -68,7 +39,7 @@ TEST(Cli, RejectedInputsExitWithTwoAndTheWindowsMessages)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const Outcome outcome = Cli(c.args);
+        const CliOutcome outcome = CallCli(c.args);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.out, "");
@@ -77,7 +48,8 @@ TEST(Cli, RejectedInputsExitWithTwoAndTheWindowsMessages)
 
 TEST(Cli, RunPrintsTheSummaryOfTheSeededRun)
 {
-    const Outcome outcome = Cli({ "run", "--games", "8000", "--setting", "?", "--seed", "42" });
+    const CliOutcome outcome
+        = CallCli({ "run", "--games", "8000", "--setting", "?", "--seed", "42" });
     ASSERT_EQ(outcome.status, 0) << outcome.err;
 
     Slot slot { RandomSource(42) };
@@ -89,7 +61,7 @@ TEST(Cli, RunPrintsTheSummaryOfTheSeededRun)
 
 TEST(Cli, HelpDescribesEveryOption)
 {
-    const Outcome outcome = Cli({ "--help" });
+    const CliOutcome outcome = CallCli({ "--help" });
     EXPECT_EQ(outcome.status, 0);
     for (const char* option :
         { "--games", "--setting", "--runs", "--seed", "--out", "--tables", "--plays" })
@@ -99,7 +71,7 @@ TEST(Cli, HelpDescribesEveryOption)
 TEST_F(CliFiles, BatchWritesOneFilePerRunAndShowReadsThem)
 {
     const std::string base = (folder / "b.hbx").string();
-    const Outcome outcome = Cli(
+    const CliOutcome outcome = CallCli(
         { "run", "--games", "500", "--setting", "6", "--runs", "3", "--seed", "1", "--out", base });
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     std::string expected;
@@ -113,7 +85,7 @@ TEST_F(CliFiles, BatchWritesOneFilePerRunAndShowReadsThem)
 
     const std::string last = (folder / "b6_500_3.hbx").string();
     const ReadFileResult read = ReadSimulationFile(last, MemoryBudget(1ull << 40));
-    const Outcome shown = Cli({ "show", last, "--tables" });
+    const CliOutcome shown = CallCli({ "show", last, "--tables" });
     ASSERT_EQ(shown.status, 0) << shown.err;
     const std::string head = "設定:6\nPlay数:500\n記録数:" + std::to_string(read.history.size())
         + "\n" + ComputeResults(read.history).summary + "\n";
@@ -126,7 +98,7 @@ TEST_F(CliFiles, BatchWritesOneFilePerRunAndShowReadsThem)
         ASSERT_NE(found, std::string::npos) << caption;
         at = found + 1;
     }
-    const Outcome plays = Cli({ "show", last, "--plays" });
+    const CliOutcome plays = CallCli({ "show", last, "--plays" });
     EXPECT_NE(plays.out.find("[PLAY情報]\nPLAY数\tPLAY数2\t"), std::string::npos);
 }
 
@@ -149,7 +121,7 @@ TEST_F(CliFiles, StreamedFilesAndSummaryEqualTheRecordedRuns)
         SCOPED_TRACE(testing::Message() << c.games << " / " << c.setting << " / " << c.runs);
         fs::remove_all(folder);
         fs::create_directories(folder);
-        const Outcome outcome = Cli(
+        const CliOutcome outcome = CallCli(
             { "run", "--games", c.games, "--setting", c.setting, "--runs", std::to_string(c.runs),
                 "--seed", std::to_string(c.seed), "--out", (folder / "s.hbx").string() });
         ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -214,10 +186,10 @@ TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
         SCOPED_TRACE(c.name);
         fs::remove_all(folder);
         fs::create_directories(folder / "b6_10_2.hbx");
-        Outcome outcome;
+        CliOutcome outcome;
         {
             const FileSizeLimit limit(c.sizeLimit);
-            outcome = Cli(c.args);
+            outcome = CallCli(c.args);
         }
         EXPECT_EQ(outcome.status, 1);
         EXPECT_NE(outcome.err.find("に保存できませんでした。"), std::string::npos) << outcome.err;
@@ -238,7 +210,7 @@ TEST(Cli, AFullDeviceEndsEvenTheLongestRunAtOnce)
     // ends the run, long before its 2^31 games.
     if (!fs::is_character_file("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
-    const Outcome outcome = Cli(
+    const CliOutcome outcome = CallCli(
         { "run", "--games", "2147483647", "--setting", "6", "--seed", "1", "--out", "/dev/full" });
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, "ファイル「/dev/full」に保存できませんでした。\n");
@@ -248,15 +220,15 @@ TEST(Cli, AFullDeviceEndsEvenTheLongestRunAtOnce)
 
 TEST_F(CliFiles, FileErrorsExitWithOne)
 {
-    const Outcome unwritable = Cli({ "run", "--games", "10", "--setting", "1", "--seed", "1",
+    const CliOutcome unwritable = CallCli({ "run", "--games", "10", "--setting", "1", "--seed", "1",
         "--out", (folder / "missing" / "x.hbx").string() });
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_FALSE(unwritable.err.empty());
-    const Outcome batch = Cli({ "run", "--games", "10", "--setting", "1", "--runs", "2", "--out",
-        (folder / "missing" / "x.hbx").string() });
+    const CliOutcome batch = CallCli({ "run", "--games", "10", "--setting", "1", "--runs", "2",
+        "--out", (folder / "missing" / "x.hbx").string() });
     EXPECT_EQ(batch.status, 1);
     EXPECT_EQ(batch.out, "");
-    const Outcome unreadable = Cli({ "show", (folder / "absent.hbx").string() });
+    const CliOutcome unreadable = CallCli({ "show", (folder / "absent.hbx").string() });
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_FALSE(unreadable.err.empty());
 }
@@ -272,7 +244,7 @@ TEST_F(CliFiles, ShowRefusesWhatIsNotASimulationFile)
     for (const std::string& bytes : cases) {
         const fs::path path = folder / "foreign.hbx";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        const Outcome shown = Cli({ "show", path.string() });
+        const CliOutcome shown = CallCli({ "show", path.string() });
         EXPECT_EQ(shown.status, 2);
         EXPECT_EQ(shown.out, "");
         EXPECT_NE(shown.err.find("シミュレーションファイルではありません"), std::string::npos);
@@ -280,7 +252,7 @@ TEST_F(CliFiles, ShowRefusesWhatIsNotASimulationFile)
     // A header alone is a run without games, as the program writes after opening one.
     const fs::path empty = folder / "empty.hbx";
     std::ofstream(empty, std::ios::binary) << std::string("\x06\0\0\0\0\0\0\0", 8);
-    const Outcome shown = Cli({ "show", empty.string() });
+    const CliOutcome shown = CallCli({ "show", empty.string() });
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("記録数:0\n"), std::string::npos);
 }
