@@ -21,6 +21,20 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, co
     box.exec();
 }
 
+// Starts `dialog` in the folder and with the name of `fileName`; on acceptance stores the chosen
+// name there and returns true.
+bool ChooseFile(QFileDialog& dialog, QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isAbsolute())
+        dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
 // Neither dialog adds an extension, asks before overwriting or insists that the file exists: the
 // commands report what they could not do.
 bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptMode mode)
@@ -30,14 +44,7 @@ bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptM
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(kFileFilter);
-    const QFileInfo info(state.fileName);
-    if (info.isAbsolute())
-        dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    state.fileName = dialog.selectedFiles().constFirst();
-    return true;
+    return ChooseFile(dialog, state.fileName);
 }
 
 } // namespace
@@ -82,13 +89,8 @@ bool QtDialogs::RunExportDialog(QWidget* parent, ExportDialogState& state)
     }
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
         [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
-    const QFileInfo info(state.fileName);
-    if (info.isAbsolute())
-        dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!ChooseFile(dialog, state.fileName))
         return false;
-    state.fileName = dialog.selectedFiles().constFirst();
     state.filterIndex
         = std::max(0, static_cast<int>(state.filters.indexOf(dialog.selectedNameFilter())));
     return true;
