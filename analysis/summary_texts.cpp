@@ -1,8 +1,11 @@
 #include "analysis/summary_texts.h"
 
+#include "analysis/row_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -112,6 +115,18 @@ void WriteSummaryTsv(std::ostream& out, const AnalysisSummary& summary)
     for (const GroupSummary& group : summary.groups)
         addLine(SummaryTsvCells(group));
     out << text;
+}
+
+std::optional<std::string> WriteSummaryTsvFile(
+    const std::string& path, const AnalysisSummary& summary)
+{
+    std::ostringstream out;
+    WriteSummaryTsv(out, summary);
+    const std::string text = out.str().substr(1);
+    return WriteFileReplacing(path, [&text](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size()
+            && std::fflush(file) == 0;
+    });
 }
 
 std::string GroupLabel(std::int32_t setting)
