@@ -218,6 +218,12 @@ void AnalysisCharts::Clear()
     ShowBySetting(nullptr, nullptr);
 }
 
+void AnalysisCharts::FitUnzoomed(Chart chart)
+{
+    if (!views[chart]->IsZoomed())
+        views[chart]->DataChanged();
+}
+
 QWidget* AnalysisCharts::Widget(Chart chart) const { return views[chart]; }
 
 void AnalysisCharts::SetContextMenuHandler(

@@ -42,6 +42,9 @@ public:
     void ShowBySetting(std::shared_ptr<const IntervalChartFeed> payout,
         std::shared_ptr<const IntervalChartFeed> winRate);
     void Clear();
+    // Fits a chart that the user has not zoomed to its data again: a chart fed while hidden
+    // (on a tab not shown) was fitted to a plot area that had not been laid out.
+    void FitUnzoomed(Chart chart);
 
     // The charts as plain widgets, for image export and context menus.
     QWidget* Widget(Chart chart) const;
