@@ -86,6 +86,8 @@ public:
     void FileOpenMenuClick();
     void FileSaveMenuClick();
     void FileExitMenuClick();
+    // "分析(&A)...": a new analysis window each time, beside the others.
+    void ToolsAnalysisMenuClick();
     void FlevelButtonClick();
     void HelpAboutMenuClick();
     void HelpManMenuClick();
