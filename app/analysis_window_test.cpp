@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QAreaSeries>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -21,7 +20,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -339,8 +337,8 @@ void AnalysisWindowTest::tablesAndChartsShowTheCoresFigures()
         charts->BandLine(feeds.bands[5].lines.size() - 1)->Data().size(), median.points.size());
     QVERIFY(std::equal(median.points.begin(), median.points.end(),
         charts->BandLine(feeds.bands[5].lines.size() - 1)->Data().begin()));
-    QCOMPARE(
-        charts->Payout()->Marker(5)->points().value(0), QPointF(6, summary.groups[5].payout * 100));
+    QVERIFY(window.Shown()->feeds.histogram == feeds.histogram);
+    QVERIFY(window.Shown()->feeds.bands == feeds.bands);
 
     QCOMPARE(window.findChild<QLabel*>("OutcomeLabel")->text(),
         Text(AnalysisOutcomeText(window.Shown()->result, window.Shown()->seconds)));
