@@ -124,6 +124,8 @@ void AnalysisCharts::BuildBySetting(QWidget* payoutArea, QWidget* winRateArea)
     winView->DataChanged();
 }
 
+// The Show functions set which series are shown directly and refit the chart once, in
+// DataChanged, instead of once per series.
 void AnalysisCharts::ShowHistogram(std::shared_ptr<const HistogramFeed> feed)
 {
     ChartView* view = views[kHistogram];
@@ -138,7 +140,7 @@ void AnalysisCharts::ShowHistogram(std::shared_ptr<const HistogramFeed> feed)
         } else {
             series->Clear();
         }
-        view->SetSeriesVisible(series, i < shown);
+        series->SetVisibleFlag(i < shown);
     }
     view->DataChanged();
 }
@@ -157,7 +159,7 @@ void AnalysisCharts::ShowBand(std::shared_ptr<const BandFeed> feed)
         } else {
             series->Clear();
         }
-        view->SetSeriesVisible(series, i < areas);
+        series->SetVisibleFlag(i < areas);
     }
     const std::size_t lines = feed ? std::min(feed->lines.size(), kMaxBandLines) : 0;
     for (std::size_t i = 0; i < kMaxBandLines; ++i) {
@@ -174,7 +176,7 @@ void AnalysisCharts::ShowBand(std::shared_ptr<const BandFeed> feed)
         } else {
             series->Clear();
         }
-        view->SetSeriesVisible(series, i < lines);
+        series->SetVisibleFlag(i < lines);
     }
     view->DataChanged();
 }
