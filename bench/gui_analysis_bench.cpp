@@ -61,6 +61,7 @@ void BM_AnalysisWindow80M(benchmark::State& state)
     double toResultsMs = 0;
     double toChartsMs = 0;
     double longestGapMs = 0;
+    double longestEndMs = 0;
     double ticks = 0;
     for (auto _ : state) {
         TAnalysisWindow window(dialogs, nullptr);
@@ -76,13 +77,17 @@ void BM_AnalysisWindow80M(benchmark::State& state)
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;
+        qint64 longestEnd = 0;
         int count = 0;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         tick.setInterval(5);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
+            if (now - last > longest) {
+                longest = now - last;
+                longestEnd = now;
+            }
             last = now;
             ++count;
         });
@@ -106,14 +111,17 @@ void BM_AnalysisWindow80M(benchmark::State& state)
         toChartsMs = static_cast<double>(results + clock.elapsed() - ticked);
         toResultsMs = static_cast<double>(results);
         longestGapMs = static_cast<double>(longest);
+        longestEndMs = static_cast<double>(longestEnd);
         ticks = count;
     }
     state.counters["start_to_results_ms"] = toResultsMs;
     state.counters["start_to_charts_ms"] = toChartsMs;
     state.counters["longest_gap_ms"] = longestGapMs;
+    // When the longest gap ended: before start_to_results_ms it fell while the workers played.
+    state.counters["longest_gap_end_ms"] = longestEndMs;
     state.counters["ticks"] = ticks;
 }
-BENCHMARK(BM_AnalysisWindow80M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_AnalysisWindow80M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // The feeds of an analysis of `runs` runs of 1,000 games at all settings' worth of spread
 // ("?"), made once.
