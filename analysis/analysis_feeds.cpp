@@ -102,10 +102,12 @@ AnalysisChartFeeds BuildAnalysisChartFeeds(const AnalysisSummary& summary)
             const GroupSummary& group = summary.groups[g];
             const std::string label = GroupLabel(group.setting);
             const std::uint32_t colour = GroupColour(group.setting);
-            feeds.payout.items.push_back({ group.setting, label, colour, group.payout * 100,
-                group.payoutInterval.low * 100, group.payoutInterval.high * 100 });
-            feeds.winRate.items.push_back({ group.setting, label, colour, group.winRate * 100,
-                group.winInterval.low * 100, group.winInterval.high * 100 });
+            feeds.payout.items.push_back(
+                { group.setting, label, colour, group.payout * 100, group.payoutInterval.low * 100,
+                    group.payoutInterval.high * 100, PercentageText(group.payout) });
+            feeds.winRate.items.push_back(
+                { group.setting, label, colour, group.winRate * 100, group.winInterval.low * 100,
+                    group.winInterval.high * 100, PercentageText(group.winRate) });
         }
     }
     return feeds;

@@ -20,7 +20,8 @@ struct AnalysisChartFeeds
     // Percentiles are rounded to whole medals. Empty without band samples.
     std::vector<BandFeed> bands;
     // With more than one setting played: 機械割 and 勝率 in percent per setting, each with its
-    // 95% interval; 機械割 as points about the 100% line, 勝率 as bars. Otherwise empty.
+    // 95% interval and its text as the summary table shows it; 機械割 as points about the 100%
+    // line, 勝率 as bars. Otherwise empty.
     IntervalChartFeed payout;
     IntervalChartFeed winRate;
 };

@@ -1,4 +1,5 @@
 #include "analysis/analysis_feeds.h"
+#include "analysis/summary_texts.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ TEST(AnalysisFeeds, AllSettingsDrawEverySettingFromTheSummary)
     const AnalysisResult result = Played("all", 12);
     const AnalysisSummary summary = SummarizeRuns(result.rows, &result.band);
     const AnalysisChartFeeds feeds = BuildAnalysisChartFeeds(summary);
+    const SummaryTable table = AnalysisSummaryTable(summary);
     ASSERT_EQ(summary.groups.size(), 7u);
 
     // The histogram: the six settings on the summary's bins, 全体 left out.
@@ -112,6 +114,9 @@ TEST(AnalysisFeeds, AllSettingsDrawEverySettingFromTheSummary)
         EXPECT_DOUBLE_EQ(win.value, group.winRate * 100);
         EXPECT_DOUBLE_EQ(win.low, group.winInterval.low * 100);
         EXPECT_DOUBLE_EQ(win.high, group.winInterval.high * 100);
+        // The texts over the chart are the table's (機械割 and 勝率 columns).
+        EXPECT_EQ(payout.valueText, table.rows[g][3]);
+        EXPECT_EQ(win.valueText, table.rows[g][14]);
     }
 }
 

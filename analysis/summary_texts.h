@@ -16,6 +16,9 @@
 // "0" for zero, "" for NaN or an infinity (a figure the runs do not define).
 std::string DecimalText(double value);
 
+// A fraction as the window's table shows it: "102.13%", "-" when the runs do not define it.
+std::string PercentageText(double fraction);
+
 inline constexpr std::size_t kSummaryFieldCount = 26;
 
 // The header of the "[分析結果]" table.

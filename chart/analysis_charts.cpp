@@ -109,10 +109,11 @@ void AnalysisCharts::BuildBySetting(QWidget* payoutArea, QWidget* winRateArea)
     payoutView->AddAxis(AxisSide::kBottom, QStringLiteral("設定"), font);
     payoutView->AddAxis(AxisSide::kLeft, QStringLiteral("機械割 (%)"), font);
     payoutView->SetLabelStep(AxisSide::kBottom, 1, 0);
-    payoutView->SetAutoScale(AxisSide::kLeft, { 1, 0, true });
+    payoutView->SetAutoScale(AxisSide::kLeft, { 1, 0.1, true });
     payoutReference = payoutView->AddFastLine(
         QStringLiteral("PayoutReference"), AxisSide::kLeft, kReferenceColour, 1);
-    payout = payoutView->AddSeries(std::make_unique<IntervalSeries>("PayoutSeries"), false);
+    payout = payoutView->AddSeries(
+        std::make_unique<IntervalSeries>("PayoutSeries", payoutView->chart()), false);
     payoutView->DataChanged();
 
     ChartView* winView = views[kWinRate] = NewView(winRateArea, kWinRate);
@@ -120,7 +121,8 @@ void AnalysisCharts::BuildBySetting(QWidget* payoutArea, QWidget* winRateArea)
     winView->AddAxis(AxisSide::kLeft, QStringLiteral("勝率 (%)"), font);
     winView->SetLabelStep(AxisSide::kBottom, 1, 0);
     winView->SetFixedRange(AxisSide::kLeft, 0, 100);
-    winRate = winView->AddSeries(std::make_unique<IntervalSeries>("WinRateSeries"), false);
+    winRate = winView->AddSeries(
+        std::make_unique<IntervalSeries>("WinRateSeries", winView->chart()), false);
     winView->DataChanged();
 }
 

@@ -131,13 +131,14 @@ void AnalysisChartsTest::intervalsDrawMarkersOrBarsWithWhiskers()
 {
     Window w;
     auto payout = std::make_shared<IntervalChartFeed>();
-    payout->items = { { 1, "設定1", 0x1F5FBF, 97.5, 96.0, 99.0 },
-        { 6, "設定6", 0xD62728, 112.25, 110.5, 114.0 } };
+    payout->items = { { 1, "設定1", 0x1F5FBF, 97.5, 96.0, 99.0, "97.50%" },
+        { 6, "設定6", 0xD62728, 112.25, 110.5, 114.0, "112.25%" } };
     payout->reference = 100;
     auto win = std::make_shared<IntervalChartFeed>();
     win->bars = true;
     win->reference = kNaN;
-    win->items = { { 1, "設定1", 0x1F5FBF, 30, kNaN, kNaN }, { 6, "設定6", 0xD62728, 70, 60, 78 } };
+    win->items = { { 1, "設定1", 0x1F5FBF, 30, kNaN, kNaN, "30.00%" },
+        { 6, "設定6", 0xD62728, 70, 60, 78, "70.00%" } };
     w.charts->ShowBySetting(payout, win);
     QApplication::processEvents();
 
@@ -150,6 +151,7 @@ void AnalysisChartsTest::intervalsDrawMarkersOrBarsWithWhiskers()
     QCOMPARE(whisker[2], QPointF(6, 110.5));
     QCOMPARE(whisker[3], QPointF(6, 114));
     QCOMPARE(points->Marker(2)->count(), 0);
+    QCOMPARE(points->MarkTexts(), QStringList({ "97.50%", "112.25%" }));
     ChartView* payoutView = w.charts->View(AnalysisCharts::kPayout);
     QCOMPARE(payoutView->Axis(AxisSide::kBottom)->min(), 0.5);
     QCOMPARE(payoutView->Axis(AxisSide::kBottom)->max(), 6.5);
@@ -165,6 +167,7 @@ void AnalysisChartsTest::intervalsDrawMarkersOrBarsWithWhiskers()
     // An interval the runs do not define has no whisker.
     QCOMPARE(bars->Whisker(0)->count(), 0);
     QCOMPARE(bars->Whisker(1)->count(), 6);
+    QCOMPARE(bars->MarkTexts(), QStringList({ "30.00%", "70.00%" }));
 }
 
 void AnalysisChartsTest::aNullFeedEmptiesTheChart()
@@ -175,6 +178,11 @@ void AnalysisChartsTest::aNullFeedEmptiesTheChart()
     feed->series = { { "設定3", 0x2CA02C, { 5 } } };
     w.charts->ShowHistogram(feed);
     QCOMPARE(w.charts->View(AnalysisCharts::kHistogram)->LegendLabels(), QStringList({ "設定3" }));
+    auto payout = std::make_shared<IntervalChartFeed>();
+    payout->items = { { 3, "設定3", 0x2CA02C, 101, 100, 102, "101.00%" } };
+    payout->reference = 100;
+    w.charts->ShowBySetting(payout, nullptr);
+    QCOMPARE(w.charts->Payout()->MarkTexts(), QStringList({ "101.00%" }));
     w.charts->Clear();
     QApplication::processEvents();
     QVERIFY(!w.charts->Histogram(0)->IsVisible());
@@ -182,6 +190,7 @@ void AnalysisChartsTest::aNullFeedEmptiesTheChart()
     QVERIFY(w.charts->View(AnalysisCharts::kHistogram)->LegendLabels().isEmpty());
     QCOMPARE(w.charts->Payout()->Marker(0)->count(), 0);
     QCOMPARE(w.charts->PayoutReference()->Line()->count(), 0);
+    QVERIFY(w.charts->Payout()->MarkTexts().isEmpty());
 }
 
 int main(int argc, char** argv)

@@ -4,6 +4,9 @@
 #include "plotting/histogram_outline.h"
 
 #include <QAreaSeries>
+#include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -245,10 +248,17 @@ QImage BandAreaSeries::LegendSymbol() const
     return FilledSymbol(area->brush().color(), area->brush().color().darker(130));
 }
 
-IntervalSeries::IntervalSeries(const QString& seriesName)
+IntervalSeries::IntervalSeries(const QString& seriesName, QChart* ownerChart)
     : ReducedSeries(seriesName, AxisSide::kLeft)
+    , chart(ownerChart)
 {
+    QFont markFont = chart->font();
+    markFont.setPixelSize(11);
     for (Part& part : parts) {
+        part.mark = new QGraphicsSimpleTextItem(chart);
+        part.mark->setFont(markFont);
+        part.mark->setZValue(100);
+        part.mark->hide();
         part.barTop = NewLine(seriesName);
         part.barBase = NewLine(seriesName);
         part.bar = NewArea(seriesName, part.barTop, part.barBase);
@@ -316,12 +326,38 @@ std::optional<Extent> IntervalSeries::YExtent() const
     return extent;
 }
 
+QStringList IntervalSeries::MarkTexts() const
+{
+    QStringList texts;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (parts[i].mark->isVisible())
+            texts.append(parts[i].mark->text());
+    }
+    return texts;
+}
+
+void IntervalSeries::PlaceMark(const Part& part, const IntervalFeed& item) const
+{
+    const double top = std::isfinite(item.high) ? std::max(item.high, item.value) : item.value;
+    const QPointF at = chart->mapToPosition(QPointF(item.x, top), part.whisker);
+    const QRectF plot = chart->plotArea();
+    part.mark->setText(
+        QString::fromUtf8(item.valueText.data(), static_cast<qsizetype>(item.valueText.size())));
+    const QRectF box = part.mark->boundingRect();
+    // Centred above the whisker's upper cap, kept inside the plot.
+    const double x = std::clamp(
+        at.x() - box.width() / 2, plot.left(), std::max(plot.left(), plot.right() - box.width()));
+    const double y = std::max(plot.top(), at.y() - box.height() - 3);
+    part.mark->setPos(x, y);
+    part.mark->setVisible(!item.valueText.empty() && plot.contains(at));
+}
+
 void IntervalSeries::Refresh(const PlotView&)
 {
     // At most kMaxItems small shapes: nothing to reduce.
+    DropDrawnPoints();
     if (!IsVisible())
         return;
-    DropDrawnPoints();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const IntervalFeed& item = items[i];
         const Part& part = parts[i];
@@ -341,6 +377,7 @@ void IntervalSeries::Refresh(const PlotView&)
                 QPointF(x + kCapHalfWidth, item.low), QPointF(x, item.low), QPointF(x, item.high),
                 QPointF(x - kCapHalfWidth, item.high), QPointF(x + kCapHalfWidth, item.high) });
         }
+        PlaceMark(part, item);
     }
 }
 
@@ -351,6 +388,7 @@ void IntervalSeries::DropDrawnPoints()
         part.barBase->clear();
         part.marker->clear();
         part.whisker->clear();
+        part.mark->hide();
     }
 }
 

@@ -9,6 +9,8 @@
 
 QT_BEGIN_NAMESPACE
 class QAreaSeries;
+class QChart;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 QT_END_NAMESPACE
 
@@ -79,14 +81,15 @@ private:
 };
 
 // Values with their intervals at whole-number x: per item a marker (or a bar from zero) in the
-// item's colour and a whisker with caps from the interval's low to its high end. Up to
-// kMaxItems items; further ones are not drawn.
+// item's colour, a whisker with caps from the interval's low to its high end, and the item's
+// value text above it. Up to kMaxItems items; further ones are not drawn.
 class IntervalSeries : public ReducedSeries
 {
 public:
     static constexpr std::size_t kMaxItems = 7;
 
-    explicit IntervalSeries(const QString& name);
+    // The value texts are items of `chart`, placed where its axes put the values.
+    IntervalSeries(const QString& name, QChart* chart);
     ~IntervalSeries() override;
 
     void SetData(
@@ -96,6 +99,8 @@ public:
     QLineSeries* Whisker(std::size_t item) const { return parts[item].whisker; }
     QAreaSeries* Bar(std::size_t item) const { return parts[item].bar; }
     QLineSeries* Marker(std::size_t item) const { return parts[item].marker; }
+    // The value texts shown, from left to right.
+    QStringList MarkTexts() const;
 
     QList<QAbstractSeries*> QtSeries() const override;
     std::optional<Extent> XExtent() const override;
@@ -113,8 +118,12 @@ private:
         QLineSeries* barBase;
         QLineSeries* marker;
         QLineSeries* whisker;
+        QGraphicsSimpleTextItem* mark;
     };
 
+    void PlaceMark(const Part& part, const IntervalFeed& item) const;
+
+    QChart* chart;
     std::array<Part, kMaxItems> parts {};
     std::span<const IntervalFeed> items;
     bool bars = false;

@@ -66,6 +66,7 @@ struct IntervalFeed
     double value;
     double low; // NaN: no interval to draw
     double high;
+    std::string valueText; // written above the item
 
     bool operator==(const IntervalFeed&) const = default;
 };
