@@ -96,7 +96,7 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget
 
     BuildMenus();
     BuildControls();
-    resize(1040, 780);
+    resize(1120, 800);
 
     connect(job.get(), &AnalysisJob::Finished, this, &TAnalysisWindow::AnalysisEnded);
     connect(sideJob.get(), &BackgroundJob::Finished, this, &TAnalysisWindow::SideJobEnded);

@@ -19,7 +19,7 @@ namespace {
 // Used before the chart has been laid out: enough columns for any screen.
 constexpr double kFallbackColumns = 2048;
 // How much a histogram's fill covers what lies behind it.
-constexpr int kHistogramFillAlpha = 90;
+constexpr int kHistogramFillAlpha = 70;
 // Half widths in x units (categories stand at whole numbers).
 constexpr double kBarHalfWidth = 0.3;
 constexpr double kCapHalfWidth = 0.12;
