@@ -254,20 +254,20 @@ IntervalSeries::IntervalSeries(const QString& seriesName, QChart* ownerChart)
 {
     QFont markFont = chart->font();
     markFont.setPixelSize(11);
-    for (Part& part : parts) {
-        part.mark = new QGraphicsSimpleTextItem(chart);
-        part.mark->setFont(markFont);
-        part.mark->setZValue(100);
-        part.mark->hide();
-        part.barTop = NewLine(seriesName);
-        part.barBase = NewLine(seriesName);
-        part.bar = NewArea(seriesName, part.barTop, part.barBase);
-        part.marker = NewLine(seriesName);
-        part.marker->setPen(Qt::NoPen);
-        part.marker->setPointsVisible(true);
-        part.marker->setMarkerSize(kMarkerPixels);
-        part.whisker = NewLine(seriesName);
-        part.whisker->setPen(CosmeticPen(kWhiskerColour, 1.5));
+    for (Shapes& drawn : shapes) {
+        drawn.mark = new QGraphicsSimpleTextItem(chart);
+        drawn.mark->setFont(markFont);
+        drawn.mark->setZValue(100);
+        drawn.mark->hide();
+        drawn.barTop = NewLine(seriesName);
+        drawn.barBase = NewLine(seriesName);
+        drawn.bar = NewArea(seriesName, drawn.barTop, drawn.barBase);
+        drawn.marker = NewLine(seriesName);
+        drawn.marker->setPen(Qt::NoPen);
+        drawn.marker->setPointsVisible(true);
+        drawn.marker->setMarkerSize(kMarkerPixels);
+        drawn.whisker = NewLine(seriesName);
+        drawn.whisker->setPen(CosmeticPen(kWhiskerColour, 1.5));
     }
 }
 
@@ -281,11 +281,11 @@ void IntervalSeries::SetData(
     bars = drawBars;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QColor colour = FromRgb(items[i].colour);
-        parts[i].bar->setBrush(colour);
-        parts[i].bar->setPen(CosmeticPen(colour.darker(140), 1));
-        parts[i].marker->setColor(colour);
-        parts[i].marker->setPen(Qt::NoPen);
-        parts[i].marker->setLightMarker(CircleMarker(colour));
+        shapes[i].bar->setBrush(colour);
+        shapes[i].bar->setPen(CosmeticPen(colour.darker(140), 1));
+        shapes[i].marker->setColor(colour);
+        shapes[i].marker->setPen(Qt::NoPen);
+        shapes[i].marker->setLightMarker(CircleMarker(colour));
     }
 }
 
@@ -293,12 +293,12 @@ QList<QAbstractSeries*> IntervalSeries::QtSeries() const
 {
     // Bars at the back, whiskers over them, markers on top.
     QList<QAbstractSeries*> series;
-    for (const Part& part : parts)
-        series.append(part.bar);
-    for (const Part& part : parts)
-        series.append(part.whisker);
-    for (const Part& part : parts)
-        series.append(part.marker);
+    for (const Shapes& drawn : shapes)
+        series.append(drawn.bar);
+    for (const Shapes& drawn : shapes)
+        series.append(drawn.whisker);
+    for (const Shapes& drawn : shapes)
+        series.append(drawn.marker);
     return series;
 }
 
@@ -330,26 +330,26 @@ QStringList IntervalSeries::MarkTexts() const
 {
     QStringList texts;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (parts[i].mark->isVisible())
-            texts.append(parts[i].mark->text());
+        if (shapes[i].mark->isVisible())
+            texts.append(shapes[i].mark->text());
     }
     return texts;
 }
 
-void IntervalSeries::PlaceMark(const Part& part, const IntervalFeed& item) const
+void IntervalSeries::PlaceMark(const Shapes& drawn, const IntervalFeed& item) const
 {
     const double top = std::isfinite(item.high) ? std::max(item.high, item.value) : item.value;
-    const QPointF at = chart->mapToPosition(QPointF(item.x, top), part.whisker);
+    const QPointF at = chart->mapToPosition(QPointF(item.x, top), drawn.whisker);
     const QRectF plot = chart->plotArea();
-    part.mark->setText(
+    drawn.mark->setText(
         QString::fromUtf8(item.valueText.data(), static_cast<qsizetype>(item.valueText.size())));
-    const QRectF box = part.mark->boundingRect();
+    const QRectF box = drawn.mark->boundingRect();
     // Centred above the whisker's upper cap, kept inside the plot.
     const double x = std::clamp(
         at.x() - box.width() / 2, plot.left(), std::max(plot.left(), plot.right() - box.width()));
     const double y = std::max(plot.top(), at.y() - box.height() - 3);
-    part.mark->setPos(x, y);
-    part.mark->setVisible(!item.valueText.empty() && plot.contains(at));
+    drawn.mark->setPos(x, y);
+    drawn.mark->setVisible(!item.valueText.empty() && plot.contains(at));
 }
 
 void IntervalSeries::Refresh(const PlotView&)
@@ -360,35 +360,36 @@ void IntervalSeries::Refresh(const PlotView&)
         return;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const IntervalFeed& item = items[i];
-        const Part& part = parts[i];
+        const Shapes& drawn = shapes[i];
         const double x = item.x;
         if (!std::isfinite(item.value))
             continue;
         if (bars) {
-            part.barTop->replace(
+            drawn.barTop->replace(
                 { QPointF(x - kBarHalfWidth, item.value), QPointF(x + kBarHalfWidth, item.value) });
-            part.barBase->replace({ QPointF(x - kBarHalfWidth, 0), QPointF(x + kBarHalfWidth, 0) });
+            drawn.barBase->replace(
+                { QPointF(x - kBarHalfWidth, 0), QPointF(x + kBarHalfWidth, 0) });
         } else {
-            part.marker->replace({ QPointF(x, item.value) });
+            drawn.marker->replace({ QPointF(x, item.value) });
         }
         if (std::isfinite(item.low) && std::isfinite(item.high)) {
             // One polyline: the lower cap, the stem, the upper cap.
-            part.whisker->replace({ QPointF(x - kCapHalfWidth, item.low),
+            drawn.whisker->replace({ QPointF(x - kCapHalfWidth, item.low),
                 QPointF(x + kCapHalfWidth, item.low), QPointF(x, item.low), QPointF(x, item.high),
                 QPointF(x - kCapHalfWidth, item.high), QPointF(x + kCapHalfWidth, item.high) });
         }
-        PlaceMark(part, item);
+        PlaceMark(drawn, item);
     }
 }
 
 void IntervalSeries::DropDrawnPoints()
 {
-    for (const Part& part : parts) {
-        part.barTop->clear();
-        part.barBase->clear();
-        part.marker->clear();
-        part.whisker->clear();
-        part.mark->hide();
+    for (const Shapes& drawn : shapes) {
+        drawn.barTop->clear();
+        drawn.barBase->clear();
+        drawn.marker->clear();
+        drawn.whisker->clear();
+        drawn.mark->hide();
     }
 }
 

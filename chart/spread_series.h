@@ -96,9 +96,9 @@ public:
         std::span<const IntervalFeed> items, bool bars, std::shared_ptr<const void> dataOwner);
     // What the last Refresh drew of item i: the whisker's points, the bar's top outline or the
     // marker's one point.
-    QLineSeries* Whisker(std::size_t item) const { return parts[item].whisker; }
-    QAreaSeries* Bar(std::size_t item) const { return parts[item].bar; }
-    QLineSeries* Marker(std::size_t item) const { return parts[item].marker; }
+    QLineSeries* Whisker(std::size_t item) const { return shapes[item].whisker; }
+    QAreaSeries* Bar(std::size_t item) const { return shapes[item].bar; }
+    QLineSeries* Marker(std::size_t item) const { return shapes[item].marker; }
     // The value texts shown, from left to right.
     QStringList MarkTexts() const;
 
@@ -111,7 +111,7 @@ public:
     QImage LegendSymbol() const override;
 
 private:
-    struct Part
+    struct Shapes
     {
         QAreaSeries* bar;
         QLineSeries* barTop;
@@ -121,10 +121,10 @@ private:
         QGraphicsSimpleTextItem* mark;
     };
 
-    void PlaceMark(const Part& part, const IntervalFeed& item) const;
+    void PlaceMark(const Shapes& drawn, const IntervalFeed& item) const;
 
     QChart* chart;
-    std::array<Part, kMaxItems> parts {};
+    std::array<Shapes, kMaxItems> shapes {};
     std::span<const IntervalFeed> items;
     bool bars = false;
 };
