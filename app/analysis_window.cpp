@@ -423,7 +423,7 @@ void TAnalysisWindow::StartAnalysis()
             dialogs.ShowInputError(this, FromStd(rejection->message));
         return;
     }
-    const AnalysisRequest& request = std::get<AnalysisRequest>(checked);
+    const auto& request = std::get<AnalysisRequest>(checked);
     // The shown outcome goes first, so that two analyses are never held at once.
     ClearOutcome();
     totalRows = AnalysisRowCount(request);

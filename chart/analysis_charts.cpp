@@ -49,6 +49,20 @@ ChartView* NewView(QWidget* area, AnalysisCharts::Chart chart)
     return view;
 }
 
+void ShowIntervals(
+    ChartView* view, IntervalSeries* series, const std::shared_ptr<const IntervalChartFeed>& feed)
+{
+    if (feed && !feed->items.empty()) {
+        series->SetData(feed->items, feed->bars, feed);
+        const std::int32_t first = feed->items.front().x;
+        const std::int32_t last = feed->items.back().x;
+        view->SetFixedRange(AxisSide::kBottom, first - 0.5, last + 0.5);
+    } else {
+        series->Clear();
+        view->SetFixedRange(AxisSide::kBottom, 0.5, 6.5);
+    }
+}
+
 } // namespace
 
 AnalysisCharts::AnalysisCharts(
@@ -128,7 +142,7 @@ void AnalysisCharts::BuildBySetting(QWidget* payoutArea, QWidget* winRateArea)
 
 // The Show functions set which series are shown directly and refit the chart once, in
 // DataChanged, instead of once per series.
-void AnalysisCharts::ShowHistogram(std::shared_ptr<const HistogramFeed> feed)
+void AnalysisCharts::ShowHistogram(const std::shared_ptr<const HistogramFeed>& feed)
 {
     ChartView* view = views[kHistogram];
     const std::size_t shown = feed ? std::min(feed->series.size(), kMaxHistogramSeries) : 0;
@@ -147,7 +161,7 @@ void AnalysisCharts::ShowHistogram(std::shared_ptr<const HistogramFeed> feed)
     view->DataChanged();
 }
 
-void AnalysisCharts::ShowBand(std::shared_ptr<const BandFeed> feed)
+void AnalysisCharts::ShowBand(const std::shared_ptr<const BandFeed>& feed)
 {
     ChartView* view = views[kBand];
     const std::size_t areas = feed ? std::min(feed->areas.size(), kMaxBandAreas) : 0;
@@ -183,22 +197,8 @@ void AnalysisCharts::ShowBand(std::shared_ptr<const BandFeed> feed)
     view->DataChanged();
 }
 
-void AnalysisCharts::ShowIntervals(
-    ChartView* view, IntervalSeries* series, const std::shared_ptr<const IntervalChartFeed>& feed)
-{
-    if (feed && !feed->items.empty()) {
-        series->SetData(feed->items, feed->bars, feed);
-        const std::int32_t first = feed->items.front().x;
-        const std::int32_t last = feed->items.back().x;
-        view->SetFixedRange(AxisSide::kBottom, first - 0.5, last + 0.5);
-    } else {
-        series->Clear();
-        view->SetFixedRange(AxisSide::kBottom, 0.5, 6.5);
-    }
-}
-
-void AnalysisCharts::ShowBySetting(std::shared_ptr<const IntervalChartFeed> payoutFeed,
-    std::shared_ptr<const IntervalChartFeed> winRateFeed)
+void AnalysisCharts::ShowBySetting(const std::shared_ptr<const IntervalChartFeed>& payoutFeed,
+    const std::shared_ptr<const IntervalChartFeed>& winRateFeed)
 {
     ShowIntervals(views[kPayout], payout, payoutFeed);
     payoutReference->Clear();
@@ -231,7 +231,7 @@ void AnalysisCharts::FitUnzoomed(Chart chart)
 QWidget* AnalysisCharts::Widget(Chart chart) const { return views[chart]; }
 
 void AnalysisCharts::SetContextMenuHandler(
-    std::function<void(Chart chart, const QPoint& globalPosition)> handler)
+    const std::function<void(Chart chart, const QPoint& globalPosition)>& handler)
 {
     for (std::size_t i = 0; i < kChartCount; ++i) {
         ChartView* view = views[i];

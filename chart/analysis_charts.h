@@ -37,10 +37,10 @@ public:
     AnalysisCharts& operator=(const AnalysisCharts&) = delete;
 
     // Each replaces what its chart shows; a null feed empties the chart.
-    void ShowHistogram(std::shared_ptr<const HistogramFeed> feed);
-    void ShowBand(std::shared_ptr<const BandFeed> feed);
-    void ShowBySetting(std::shared_ptr<const IntervalChartFeed> payout,
-        std::shared_ptr<const IntervalChartFeed> winRate);
+    void ShowHistogram(const std::shared_ptr<const HistogramFeed>& feed);
+    void ShowBand(const std::shared_ptr<const BandFeed>& feed);
+    void ShowBySetting(const std::shared_ptr<const IntervalChartFeed>& payout,
+        const std::shared_ptr<const IntervalChartFeed>& winRate);
     void Clear();
     // Fits a chart that the user has not zoomed to its data again: a chart fed while hidden
     // (on a tab not shown) was fitted to a plot area that had not been laid out.
@@ -51,7 +51,7 @@ public:
     // Called with the chart and the global position when the user right-clicks a chart without
     // dragging (a right drag scrolls it).
     void SetContextMenuHandler(
-        std::function<void(Chart chart, const QPoint& globalPosition)> handler);
+        const std::function<void(Chart chart, const QPoint& globalPosition)>& handler);
 
     // Access for tests.
     ChartView* View(Chart chart) const { return views[chart]; }
@@ -66,8 +66,6 @@ private:
     void BuildHistogram(QWidget* area);
     void BuildBand(QWidget* area);
     void BuildBySetting(QWidget* payoutArea, QWidget* winRateArea);
-    void ShowIntervals(ChartView* view, IntervalSeries* series,
-        const std::shared_ptr<const IntervalChartFeed>& feed);
 
     std::array<ChartView*, kChartCount> views {};
     std::array<HistogramSeries*, kMaxHistogramSeries> histogram {};

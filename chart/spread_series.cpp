@@ -352,7 +352,7 @@ void IntervalSeries::PlaceMark(const Shapes& drawn, const IntervalFeed& item) co
     drawn.mark->setVisible(!item.valueText.empty() && plot.contains(at));
 }
 
-void IntervalSeries::Refresh(const PlotView&)
+void IntervalSeries::Refresh(const PlotView& /*view*/)
 {
     // At most kMaxItems small shapes: nothing to reduce.
     DropDrawnPoints();
