@@ -1,6 +1,6 @@
 #include "analysis/replay.h"
 
-#include "simulation/memory_budget.h"
+#include "simulation/start_check.h"
 
 ReplayedRun ReplayRun(std::uint32_t seed, const SettingPlan& plan, std::int64_t run,
     std::int32_t games, std::int32_t allSetting)
@@ -12,4 +12,13 @@ ReplayedRun ReplayRun(std::uint32_t seed, const SettingPlan& plan, std::int64_t 
     PlayGames(slot, games, replayed.history);
     replayed.header = { slot.GetSetting(), slot.normalGames };
     return replayed;
+}
+
+std::optional<std::string> CheckReplayShown(
+    std::int32_t games, std::int32_t setting, const MemoryBudget& budget)
+{
+    const std::int32_t maxGames = budget.MaxShownGames(setting);
+    if (games > maxGames)
+        return TooLargeMessage(maxGames);
+    return std::nullopt;
 }

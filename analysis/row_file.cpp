@@ -124,6 +124,12 @@ bool WriteRunRows(std::FILE* file, std::span<const RunRow> rows, bool header)
 
 std::optional<std::string> WriteRunRowFile(const std::string& path, std::span<const RunRow> rows)
 {
+    return WriteFileReplacing(path, [rows](std::FILE* file) { return WriteRunRows(file, rows); });
+}
+
+std::optional<std::string> WriteFileReplacing(
+    const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
     const std::string failure = "ファイル「" + path + "」に保存できませんでした。";
     if (path.empty())
         return failure;
@@ -135,7 +141,7 @@ std::optional<std::string> WriteRunRowFile(const std::string& path, std::span<co
     }
     if (file == nullptr)
         return failure;
-    bool written = WriteRunRows(file, rows);
+    bool written = write(file);
     written = std::fclose(file) == 0 && written;
     std::error_code error;
     if (written)

@@ -3,6 +3,7 @@
 #include "analysis/run_row.h"
 
 #include <cstdio>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <span>
@@ -23,6 +24,10 @@ bool WriteRunRows(std::FILE* file, std::span<const RunRow> rows, bool header = t
 // Writes the whole file to a temporary file beside `path` and renames it over `path`; the
 // Japanese message on failure, when nothing has replaced `path`.
 std::optional<std::string> WriteRunRowFile(const std::string& path, std::span<const RunRow> rows);
+
+// The same for any content: `write` fills an open temporary file and says whether it could.
+std::optional<std::string> WriteFileReplacing(
+    const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // Appends the rows of a row file to `rows`. The first line must be the header; later header
 // lines and empty lines are skipped. Every row is checked (17 integers, setting 1 to 6, games

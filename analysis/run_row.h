@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 // The figures of one run of an analysis (88 bytes). The counts are those the results core
 // counts for the same run's history.
@@ -61,3 +63,8 @@ std::array<std::int64_t, kRunRowFieldCount> RunRowFields(const RunRow& row);
 
 // The row's cells in column order: plain decimal integers.
 std::array<std::string, kRunRowFieldCount> RunRowCells(const RunRow& row);
+
+// The rows' positions in the order of one column (0 to kRunRowFieldCount - 1), ascending or
+// descending; rows of equal value keep their own order. For a list sorted by any column.
+std::vector<std::uint32_t> RunRowOrder(
+    std::span<const RunRow> rows, std::size_t column, bool descending);

@@ -1,8 +1,11 @@
 #include "analysis/summary_texts.h"
 
+#include "analysis/row_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -22,10 +25,6 @@ std::string FixedText(double value, int decimals)
 
 // Texts of the window's table; "-" for a figure the runs do not define (NaN, or an infinite
 // ratio from hand-made rows without bets).
-std::string PercentText(double fraction)
-{
-    return !std::isfinite(fraction) ? "-" : Formatted("%.2f%%", fraction * 100);
-}
 
 std::string PercentIntervalText(const Interval& interval)
 {
@@ -60,6 +59,11 @@ std::size_t CodePointWidth(char32_t c)
 }
 
 } // namespace
+
+std::string PercentageText(double fraction)
+{
+    return !std::isfinite(fraction) ? "-" : Formatted("%.2f%%", fraction * 100);
+}
 
 std::string DecimalText(double value)
 {
@@ -114,6 +118,18 @@ void WriteSummaryTsv(std::ostream& out, const AnalysisSummary& summary)
     out << text;
 }
 
+std::optional<std::string> WriteSummaryTsvFile(
+    const std::string& path, const AnalysisSummary& summary)
+{
+    std::ostringstream out;
+    WriteSummaryTsv(out, summary);
+    const std::string text = out.str().substr(1);
+    return WriteFileReplacing(path, [&text](std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size()
+            && std::fflush(file) == 0;
+    });
+}
+
 std::string GroupLabel(std::int32_t setting)
 {
     return setting == kOverallGroup ? std::string("全体") : "設定" + std::to_string(setting);
@@ -151,15 +167,16 @@ SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary)
     };
     for (const GroupSummary& g : summary.groups) {
         const auto& p = g.medalsPercentiles;
-        table.rows.push_back({ GroupLabel(g.setting), std::to_string(g.runs),
-            std::to_string(g.games), PercentText(g.payout), PercentIntervalText(g.payoutInterval),
-            OneDecimalText(g.medalsMean), OneDecimalText(g.medalsSd), OneDecimalText(p[0]),
-            OneDecimalText(p[1]), OneDecimalText(p[2]), OneDecimalText(p[3]), OneDecimalText(p[4]),
-            std::to_string(g.medalsMin), std::to_string(g.medalsMax), PercentText(g.winRate),
-            PercentIntervalText(g.winInterval), YenText(g.yenMean), RateText(g.bigRate),
-            RateText(g.regRate), RateText(g.bonusRate), RateText(g.bigFirstRate),
-            OneDecimalText(g.droughtMean), OneDecimalText(g.droughtP95),
-            std::to_string(g.droughtMax) });
+        table.rows.push_back(
+            { GroupLabel(g.setting), std::to_string(g.runs), std::to_string(g.games),
+                PercentageText(g.payout), PercentIntervalText(g.payoutInterval),
+                OneDecimalText(g.medalsMean), OneDecimalText(g.medalsSd), OneDecimalText(p[0]),
+                OneDecimalText(p[1]), OneDecimalText(p[2]), OneDecimalText(p[3]),
+                OneDecimalText(p[4]), std::to_string(g.medalsMin), std::to_string(g.medalsMax),
+                PercentageText(g.winRate), PercentIntervalText(g.winInterval), YenText(g.yenMean),
+                RateText(g.bigRate), RateText(g.regRate), RateText(g.bonusRate),
+                RateText(g.bigFirstRate), OneDecimalText(g.droughtMean),
+                OneDecimalText(g.droughtP95), std::to_string(g.droughtMax) });
     }
     return table;
 }

@@ -4,6 +4,7 @@
 #include "results/summary_tables.h"
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -14,6 +15,9 @@
 // at least 6 significant digits kept, never an exponent ("1.02130", "-123.450", "287.4567891").
 // "0" for zero, "" for NaN or an infinity (a figure the runs do not define).
 std::string DecimalText(double value);
+
+// A fraction as the window's table shows it: "102.13%", "-" when the runs do not define it.
+std::string PercentageText(double fraction);
 
 inline constexpr std::size_t kSummaryFieldCount = 26;
 
@@ -29,6 +33,11 @@ std::array<std::string, kSummaryFieldCount> SummaryTsvCells(const GroupSummary& 
 
 // An empty line, "[分析結果]", the header joined by TAB, one line per group.
 void WriteSummaryTsv(std::ostream& out, const AnalysisSummary& summary);
+
+// The "[分析結果]" table as WriteSummaryTsv writes it, without the empty line before it, in a file
+// that replaces `path` only when complete; the Japanese message on failure.
+std::optional<std::string> WriteSummaryTsvFile(
+    const std::string& path, const AnalysisSummary& summary);
 
 // "設定1" to "設定6", or "全体".
 std::string GroupLabel(std::int32_t setting);

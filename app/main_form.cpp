@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "app/analysis_window.h"
 #include "app/background_job.h"
 #include "app/owner_data_list_view.h"
 #include "app/text_table_model.h"
@@ -201,6 +202,11 @@ void TMainForm::BuildMenus()
     file->addSeparator();
     FileStartMenu = file->addAction(QStringLiteral("開始(&G)"));
     FileExitMenu = file->addAction(QStringLiteral("終了(&X)"));
+    QMenu* tools = bar->addMenu(QStringLiteral("ツール(&T)"));
+    tools->setObjectName(QStringLiteral("ToolsMenu"));
+    QAction* analysis = tools->addAction(QStringLiteral("分析(&A)..."));
+    analysis->setObjectName(QStringLiteral("ToolsAnalysisMenu"));
+    connect(analysis, &QAction::triggered, this, &TMainForm::ToolsAnalysisMenuClick);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     HelpAboutMenu = help->addAction(QStringLiteral("バージョン情報(&A)"));
@@ -584,6 +590,8 @@ void TMainForm::FitColumns(ListIndex list, const std::vector<std::vector<std::st
 }
 
 void TMainForm::FileExitMenuClick() { close(); }
+
+void TMainForm::ToolsAnalysisMenuClick() { (new TAnalysisWindow(dialogs, this, this))->show(); }
 
 void TMainForm::FlevelButtonClick()
 {

@@ -87,6 +87,8 @@ public:
     void FileOpenMenuClick();
     void FileSaveMenuClick();
     void FileExitMenuClick();
+    // "分析(&A)...": a new analysis window each time, beside the others.
+    void ToolsAnalysisMenuClick();
     void FlevelButtonClick();
     void HelpAboutMenuClick();
     void HelpManMenuClick();
@@ -115,6 +117,12 @@ public:
 
     // Maps the results of the current history onto every display and enables saving.
     void ShowResults();
+    // Shows a run played elsewhere (a run of an analysis played again with its history) exactly
+    // as a run played here: every list and graph, and 保存 writes it with `runHeader`. The
+    // inputs take its Play数 and setting, as after opening a file; the machine stays as it is.
+    // The display is computed on the worker, and CommandFinished follows once it is shown.
+    // Returns false, changing nothing, while a command runs.
+    bool ShowReplayedRun(std::shared_ptr<GameHistory> replayed, const RunHeader& runHeader);
 
     // What the commands work on.
     const Slot& Machine() const { return slot; }

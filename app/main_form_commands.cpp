@@ -264,6 +264,27 @@ void TMainForm::FileOpenMenuClick()
         });
 }
 
+bool TMainForm::ShowReplayedRun(std::shared_ptr<GameHistory> replayed, const RunHeader& runHeader)
+{
+    if (busy || !replayed)
+        return false;
+    auto display = std::make_shared<std::shared_ptr<const Display>>();
+    progressView = nullptr;
+    RememberDisplay();
+    RunBusyCommand(
+        kComputingText, kRunFailedText, false,
+        [display, replayed](RunControl&) { *display = ComputeDisplay(replayed); },
+        [this, display, replayed, runHeader] {
+            history = replayed;
+            header = runHeader;
+            FlevelComboBox->setCurrentText(QString::number(header.setting));
+            PlayNumEdit->setText(QString::number(header.normalGames));
+            ShowDisplay(*display);
+            SetMessage(kFinishedText);
+        });
+    return true;
+}
+
 void TMainForm::FileSaveMenuClick()
 {
     if (busy) {

@@ -1,5 +1,6 @@
 // Copy and export of the lists and charts, and the help menu.
 #include "app/background_job.h"
+#include "app/export_files.h"
 #include "app/help_window.h"
 #include "app/links.h"
 #include "app/main_form.h"
@@ -17,9 +18,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
-#include <QSaveFile>
-#include <QSvgGenerator>
 #include <QTabWidget>
 
 namespace {
@@ -41,52 +39,6 @@ QString FromStd(std::string_view text)
 }
 
 std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-// The dialog's file name for a new export: the folder of the last one, the given name and the
-// extension of the chosen type.
-QString ProposedName(const ExportDialogState& state, const QString& name)
-{
-    const QString file
-        = name + QLatin1Char('.') + FilterSuffix(state.filters.value(state.filterIndex));
-    if (state.fileName.isEmpty())
-        return file;
-    return QFileInfo(state.fileName).dir().filePath(file);
-}
-
-// The format of an export: the file's extension when it names one of the offered types,
-// otherwise the type chosen in the dialog.
-int ChosenType(const ExportDialogState& state)
-{
-    const QString suffix = QFileInfo(state.fileName).suffix().toLower();
-    for (qsizetype i = 0; i < state.filters.size(); ++i) {
-        if (!suffix.isEmpty() && FilterSuffix(state.filters[i]) == suffix)
-            return static_cast<int>(i);
-    }
-    return state.filterIndex;
-}
-
-bool SaveImage(QWidget* chart, const QString& path, bool svg)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (svg) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setSize(chart->size());
-        generator.setViewBox(QRect(QPoint(0, 0), chart->size()));
-        generator.setTitle(QStringLiteral("Zoruravuv"));
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        chart->render(&painter);
-        painter.end();
-    } else if (!chart->grab().save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 } // namespace
 
@@ -231,10 +183,11 @@ void TMainForm::ExportList(ListIndex list)
         QApplication::beep();
         return;
     }
-    listExport.fileName = ProposedName(listExport, QString::fromUtf8(kListFileNames[list]));
+    listExport.fileName = ProposedExportName(listExport, QString::fromUtf8(kListFileNames[list]));
     if (!dialogs.RunExportDialog(this, listExport))
         return;
-    const TableFormat format = ChosenType(listExport) == 0 ? TableFormat::kCsv : TableFormat::kTsv;
+    const TableFormat format
+        = ChosenExportType(listExport) == 0 ? TableFormat::kCsv : TableFormat::kTsv;
     auto result = std::make_shared<TableFileResult>();
     RememberDisplay();
     progressView = nullptr;
@@ -259,11 +212,12 @@ void TMainForm::ExportList(ListIndex list)
 
 void TMainForm::ExportChart(ChartIndex chart)
 {
-    chartExport.fileName = ProposedName(chartExport, QString::fromUtf8(kChartFileNames[chart]));
+    chartExport.fileName
+        = ProposedExportName(chartExport, QString::fromUtf8(kChartFileNames[chart]));
     if (!dialogs.RunExportDialog(this, chartExport))
         return;
-    const bool svg = ChosenType(chartExport) == 1;
-    if (SaveImage(Chart(chart), chartExport.fileName, svg))
+    const bool svg = ChosenExportType(chartExport) == 1;
+    if (SaveWidgetImage(Chart(chart), chartExport.fileName, svg))
         SetMessage(kExportedText);
     else
         SetMessage(

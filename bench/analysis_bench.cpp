@@ -151,4 +151,22 @@ BENCHMARK(BM_Summary)
     ->Args({ 10000, 0 })
     ->Unit(benchmark::kMillisecond);
 
+// The run list sorted by one column (差枚, descending), as a click on its header does, for
+// 100,000 and 600,000 rows (100,000 runs of all settings). Rows with spread-out balances.
+void BM_RunRowOrder(benchmark::State& state)
+{
+    std::vector<RunRow> rows(static_cast<std::size_t>(state.range(0)));
+    std::uint64_t x = 88172645463325252u;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        rows[i].run = static_cast<std::int64_t>(i);
+        rows[i].medals = static_cast<std::int64_t>(x % 40001) - 20000;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunRowOrder(rows, 6, true).data());
+}
+BENCHMARK(BM_RunRowOrder)->Arg(100'000)->Arg(600'000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -249,14 +249,31 @@ void ChartView::AttachSeries(QAbstractSeries* qtSeries, AxisSide verticalAxis)
     qtSeries->attachAxis(Axis(verticalAxis));
 }
 
-FastLineSeries* ChartView::AddFastLine(
-    const QString& name, AxisSide verticalAxis, const QColor& colour, int widthPixels)
+FastLineSeries* ChartView::AddFastLine(const QString& name, AxisSide verticalAxis,
+    const QColor& colour, int widthPixels, bool inLegend)
 {
     auto line = std::make_unique<FastLineSeries>(name, verticalAxis, colour, widthPixels);
     FastLineSeries* result = line.get();
     AttachSeries(result->Line(), verticalAxis);
-    series.push_back({ std::move(line), false });
+    series.push_back({ std::move(line), inLegend });
+    UpdateLegend();
     return result;
+}
+
+void ChartView::AddReducedSeries(std::unique_ptr<ReducedSeries> added, bool inLegend)
+{
+    for (QAbstractSeries* qtSeries : added->QtSeries())
+        AttachSeries(qtSeries, added->VerticalAxis());
+    series.push_back({ std::move(added), inLegend });
+    UpdateLegend();
+}
+
+void ChartView::SetSeriesInLegend(const ReducedSeries* listed, bool inLegend)
+{
+    for (SeriesEntry& entry : series) {
+        if (entry.series.get() == listed)
+            entry.inLegend = inLegend;
+    }
 }
 
 PointSeries* ChartView::AddPoints(

@@ -63,11 +63,22 @@ public:
     // Animates the zooms made with the mouse (not the scrolling, not ZoomTo and ResetView).
     void SetZoomAnimated(bool animated);
 
-    FastLineSeries* AddFastLine(
-        const QString& name, AxisSide verticalAxis, const QColor& colour, int widthPixels);
+    FastLineSeries* AddFastLine(const QString& name, AxisSide verticalAxis, const QColor& colour,
+        int widthPixels, bool inLegend = false);
     PointSeries* AddPoints(const QString& name, MarkerShape shape, const QColor& colour,
         int sizePixels, bool inLegend);
     BarSeries* AddBars(const QString& name);
+    // A series of any other kind, whose Qt series all exist when it is added: they are attached
+    // to the bottom axis and the series' vertical axis.
+    template <class Series>
+    Series* AddSeries(std::unique_ptr<Series> added, bool inLegend)
+    {
+        Series* result = added.get();
+        AddReducedSeries(std::move(added), inLegend);
+        return result;
+    }
+    // Whether the legend lists the series (when it is shown), from the next DataChanged.
+    void SetSeriesInLegend(const ReducedSeries* listed, bool inLegend);
 
     void SetSeriesVisible(ReducedSeries* series, bool visible);
     // After the series were fed or cleared: fits the self-scaling axes, returns to the whole view
@@ -122,6 +133,7 @@ private:
 
     static std::size_t Index(AxisSide side) { return static_cast<std::size_t>(side); }
     void AttachSeries(QAbstractSeries* series, AxisSide verticalAxis);
+    void AddReducedSeries(std::unique_ptr<ReducedSeries> added, bool inLegend);
     void SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges);
     void FitHomeRanges();
     // How many labels fit along an axis showing [min, max].

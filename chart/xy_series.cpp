@@ -136,6 +136,13 @@ FastLineSeries::FastLineSeries(
 
 FastLineSeries::~FastLineSeries() = default;
 
+void FastLineSeries::SetColour(const QColor& colour)
+{
+    QPen pen = line->pen();
+    pen.setColor(colour);
+    line->setPen(pen);
+}
+
 void FastLineSeries::SetData(
     std::span<const ChartPoint> points, std::shared_ptr<const void> dataOwner)
 {

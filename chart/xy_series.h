@@ -48,6 +48,8 @@ public:
     ReducedSeries& operator=(const ReducedSeries&) = delete;
 
     const QString& Name() const { return name; }
+    // The legend's label; the chart shows a new one at its next DataChanged.
+    void SetName(const QString& label) { name = label; }
     AxisSide VerticalAxis() const { return verticalAxis; }
     bool IsVisible() const { return visible; }
 
@@ -92,6 +94,7 @@ public:
     void SetData(
         std::shared_ptr<const LineLevelOfDetail> prepared, std::shared_ptr<const void> dataOwner);
     std::span<const ChartPoint> Data() const { return lod->Points(); }
+    void SetColour(const QColor& colour);
     const LineLevelOfDetail& LevelOfDetail() const { return *lod; }
     QLineSeries* Line() const { return line; }
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "analysis/analysis.h"
+#include "analysis/analysis_feeds.h"
+#include "analysis/summary.h"
+#include "results/summary_tables.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+// Plays one analysis at a time on a worker thread and prepares there everything the window
+// shows: the summary, its table and the charts' feeds. The interface thread reads the progress
+// from Control() at any time; Finished is emitted through a queued connection after the worker
+// has ended.
+class AnalysisJob : public QObject
+{
+    Q_OBJECT
+public:
+    struct Outcome
+    {
+        AnalysisResult result;
+        AnalysisSummary summary;
+        SummaryTable table;
+        AnalysisChartFeeds feeds;
+        double seconds = 0; // from the start of the runs to the end of the summary
+    };
+
+    explicit AnalysisJob(QObject* parent = nullptr);
+    // Cancels the analysis and waits for the worker, which then skips the summary; Finished is
+    // not emitted.
+    ~AnalysisJob() override;
+
+    // False, doing nothing, while an analysis runs. The request must pass CheckAnalysisRequest.
+    bool Start(const AnalysisRequest& request);
+    bool IsRunning() const { return thread != nullptr; }
+    // The analysis stops within a fraction of a second and keeps its complete runs.
+    void Cancel();
+    bool CancelRequested() const;
+    // The counters of the running (or last) analysis.
+    const AnalysisControl& Control() const { return *control; }
+
+    // After Finished: the outcome (null when an error escaped the work), and the error's text.
+    std::shared_ptr<const Outcome> TakeOutcome() { return std::move(outcome); }
+    bool Failed() const { return failed; }
+    const QString& ErrorText() const { return error; }
+
+signals:
+    void Finished();
+
+private:
+    void WorkerEnded();
+
+    QThread* thread = nullptr;
+    std::unique_ptr<AnalysisControl> control;
+    // Set when the window goes: the worker then skips the summary.
+    std::shared_ptr<std::atomic<bool>> abandoned;
+    std::shared_ptr<Outcome> outcome;
+    bool failed = false;
+    QString error;
+};

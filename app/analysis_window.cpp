@@ -1,0 +1,601 @@
+#include "app/analysis_window.h"
+
+#include "analysis/progress_text.h"
+#include "analysis/summary_texts.h"
+#include "app/background_job.h"
+#include "app/main_form.h"
+#include "app/owner_data_list_view.h"
+#include "app/text_table_model.h"
+#include "simulation/memory_budget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+const QString kRunningText = QStringLiteral("分析中・・・");
+const QString kFinishedText = QStringLiteral("分析完了");
+const QString kCancellingText = QStringLiteral("中止しています・・・");
+const QString kSummarizingText = QStringLiteral("結果を集計中・・・");
+const QString kCancelledText = QStringLiteral("分析を中止しました。");
+const QString kFailedText = QStringLiteral("エラーにより分析を中断しました。");
+const QString kStartText = QStringLiteral("開始");
+const QString kCancelText = QStringLiteral("中止");
+constexpr int kProgressMs = 100;
+
+QString FromStd(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+QLineEdit* NewEdit(const QString& name, const QString& text, int width)
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+QLabel* NewLabel(const QString& text, QWidget* buddy = nullptr)
+{
+    auto* label = new QLabel(text);
+    if (buddy != nullptr)
+        label->setBuddy(buddy);
+    return label;
+}
+
+// The look of the main window's report lists: one text line per row, whole-row selection,
+// left-aligned headers at their designed widths that can be dragged wider.
+void SetUpHeader(QHeaderView* header, const std::vector<ListColumn>& columns)
+{
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        header->resizeSection(static_cast<int>(c), columns[c].width);
+}
+
+} // namespace
+
+TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget* parent)
+    : QMainWindow(parent, Qt::Window)
+    , dialogs(dialogsToUse)
+    , mainForm(form)
+    , job(std::make_unique<AnalysisJob>())
+    , sideJob(std::make_unique<BackgroundJob>())
+{
+    setObjectName(QStringLiteral("AnalysisWindow"));
+    setWindowTitle(QStringLiteral("分析 - Zoruravuv"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    runExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
+    summaryExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
+    chartExport.filters = { QStringLiteral("PNG画像 (*.png)"), QStringLiteral("SVG画像 (*.svg)") };
+
+    BuildMenus();
+    BuildControls();
+    resize(1120, 800);
+
+    connect(job.get(), &AnalysisJob::Finished, this, &TAnalysisWindow::AnalysisEnded);
+    connect(sideJob.get(), &BackgroundJob::Finished, this, &TAnalysisWindow::SideJobEnded);
+    progressTimer = new QTimer(this);
+    progressTimer->setObjectName(QStringLiteral("ProgressTimer"));
+    progressTimer->setInterval(kProgressMs);
+    connect(progressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
+    ClearOutcome();
+    SetRunning(false);
+}
+
+TAnalysisWindow::~TAnalysisWindow()
+{
+    // The workers stop before the data they read goes; the models are emptied before the
+    // outcome they read.
+    job.reset();
+    sideJob.reset();
+    summaryModel->Clear();
+    runModel->Clear();
+    charts->Clear();
+}
+
+void TAnalysisWindow::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    exportRunsAction = file->addAction(
+        QStringLiteral("試行一覧を保存(&R)..."), this, &TAnalysisWindow::ExportRuns);
+    exportRunsAction->setObjectName(QStringLiteral("ExportRunsMenu"));
+    exportSummaryAction = file->addAction(
+        QStringLiteral("集計を保存(&S)..."), this, &TAnalysisWindow::ExportSummary);
+    exportSummaryAction->setObjectName(QStringLiteral("ExportSummaryMenu"));
+    QMenu* images = file->addMenu(QStringLiteral("グラフを画像として保存(&G)"));
+    const std::array<const char*, AnalysisCharts::kChartCount> items { "差枚の分布(&D)...",
+        "差枚の推移(&B)...", "設定別の機械割(&P)...", "設定別の勝率(&W)..." };
+    for (std::size_t c = 0; c < items.size(); ++c) {
+        const auto chart = static_cast<AnalysisCharts::Chart>(c);
+        exportChartActions[c] = images->addAction(
+            QString::fromUtf8(items[c]), this, [this, chart] { ExportChart(chart); });
+        exportChartActions[c]->setObjectName(QStringLiteral("ExportChartMenu%1").arg(c));
+    }
+    file->addSeparator();
+    file->addAction(QStringLiteral("閉じる(&C)"), this, &QWidget::close);
+}
+
+void TAnalysisWindow::BuildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(BuildInputs());
+
+    auto* progressRow = new QHBoxLayout;
+    progressBar = new QProgressBar;
+    progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    progressBar->setRange(0, 100);
+    progressBar->setTextVisible(true);
+    runsLabel = new QLabel;
+    runsLabel->setObjectName(QStringLiteral("ProgressRunsLabel"));
+    rateLabel = new QLabel;
+    rateLabel->setObjectName(QStringLiteral("ProgressRateLabel"));
+    remainingLabel = new QLabel;
+    remainingLabel->setObjectName(QStringLiteral("ProgressRemainingLabel"));
+    for (QLabel* label : { runsLabel, rateLabel, remainingLabel })
+        label->setMinimumWidth(130);
+    progressRow->addWidget(progressBar, 1);
+    progressRow->addWidget(runsLabel);
+    progressRow->addWidget(rateLabel);
+    progressRow->addWidget(remainingLabel);
+    layout->addLayout(progressRow);
+
+    outcomeLabel = new QLabel;
+    outcomeLabel->setObjectName(QStringLiteral("OutcomeLabel"));
+    outcomeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(outcomeLabel);
+    layout->addWidget(BuildResults(), 1);
+    setCentralWidget(client);
+
+    messagePanel = new QLabel;
+    messagePanel->setObjectName(QStringLiteral("MessagePanel"));
+    statusBar()->addWidget(messagePanel, 1);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TAnalysisWindow::CancelAnalysis);
+}
+
+QWidget* TAnalysisWindow::BuildInputs()
+{
+    auto* box = new QGroupBox(QStringLiteral("条件"));
+    box->setObjectName(QStringLiteral("InputsBox"));
+    auto* grid = new QGridLayout(box);
+
+    playNumEdit = NewEdit(QStringLiteral("PlayNumEdit"), QStringLiteral("8000"), 80);
+    runsEdit = NewEdit(QStringLiteral("RunsEdit"), QStringLiteral("1000"), 80);
+    settingComboBox = new QComboBox;
+    settingComboBox->setObjectName(QStringLiteral("SettingComboBox"));
+    settingComboBox->setEditable(true);
+    settingComboBox->setInsertPolicy(QComboBox::NoInsert);
+    settingComboBox->addItems(
+        { "1", "2", "3", "4", "5", "6", "?", FromStd(kAllSettingsText), FromStd(kSettingMixText) });
+    settingComboBox->setCurrentText(FromStd(kAllSettingsText));
+    settingComboBox->setMinimumWidth(90);
+    seedEdit = NewEdit(QStringLiteral("SeedEdit"), QString(), 100);
+    seedEdit->setPlaceholderText(QStringLiteral("空欄: 時刻"));
+    usedSeedEdit = NewEdit(QStringLiteral("UsedSeedEdit"), QString(), 100);
+    usedSeedEdit->setReadOnly(true);
+    seedCopyButton = new QPushButton(QStringLiteral("コピー"));
+    seedCopyButton->setObjectName(QStringLiteral("SeedCopyButton"));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    threadsEdit = NewEdit(QStringLiteral("ThreadsEdit"), QString::number(cores), 50);
+    startButton = new QPushButton(kStartText);
+    startButton->setObjectName(QStringLiteral("StartButton"));
+    startButton->setDefault(true);
+    startButton->setMinimumWidth(80);
+
+    int column = 0;
+    const auto add = [&](const QString& caption, QWidget* input) {
+        grid->addWidget(NewLabel(caption, input), 0, column++);
+        grid->addWidget(input, 0, column++);
+    };
+    add(QStringLiteral("Play数"), playNumEdit);
+    add(QStringLiteral("試行回数"), runsEdit);
+    add(QStringLiteral("設定"), settingComboBox);
+    add(QStringLiteral("シード"), seedEdit);
+    add(QStringLiteral("使用したシード"), usedSeedEdit);
+    grid->addWidget(seedCopyButton, 0, column++);
+    add(QStringLiteral("スレッド数"), threadsEdit);
+    grid->setColumnStretch(column++, 1);
+    grid->addWidget(startButton, 0, column);
+
+    auto* mixRow = new QHBoxLayout;
+    mixRow->addWidget(NewLabel(FromStd(kSettingMixText)));
+    for (std::size_t i = 0; i < weightEdits.size(); ++i) {
+        weightEdits[i]
+            = NewEdit(QStringLiteral("WeightEdit%1").arg(i + 1), QStringLiteral("1"), 50);
+        mixRow->addWidget(NewLabel(QStringLiteral("設定%1").arg(i + 1), weightEdits[i]));
+        mixRow->addWidget(weightEdits[i]);
+    }
+    presetComboBox = new QComboBox;
+    presetComboBox->setObjectName(QStringLiteral("PresetComboBox"));
+    for (const SettingMixPreset& preset : kSettingMixPresets)
+        presetComboBox->addItem(FromStd(preset.name));
+    mixRow->addSpacing(12);
+    mixRow->addWidget(NewLabel(QStringLiteral("配分の例"), presetComboBox));
+    mixRow->addWidget(presetComboBox);
+    mixRow->addStretch(1);
+    grid->addLayout(mixRow, 1, 0, 1, column + 1);
+
+    connect(startButton, &QPushButton::clicked, this, &TAnalysisWindow::StartButtonClick);
+    for (QLineEdit* input : { playNumEdit, runsEdit, seedEdit, threadsEdit })
+        connect(input, &QLineEdit::returnPressed, this, &TAnalysisWindow::StartAnalysis);
+    connect(settingComboBox->lineEdit(), &QLineEdit::returnPressed, this,
+        &TAnalysisWindow::StartAnalysis);
+    connect(
+        settingComboBox, &QComboBox::currentTextChanged, this, &TAnalysisWindow::SettingChanged);
+    connect(presetComboBox, &QComboBox::activated, this, &TAnalysisWindow::ApplyPreset);
+    connect(seedCopyButton, &QPushButton::clicked, this, &TAnalysisWindow::CopyUsedSeed);
+    SettingChanged();
+    return box;
+}
+
+QWidget* TAnalysisWindow::BuildResults()
+{
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("ResultsSplitter"));
+    splitter->setChildrenCollapsible(false);
+
+    const SummaryTable layout = AnalysisSummaryTable(AnalysisSummary {});
+    summaryModel = new TextTableModel(layout.columns, this);
+    summaryView = new QTreeView;
+    summaryView->setObjectName(QStringLiteral("SummaryView"));
+    summaryView->setModel(summaryModel);
+    summaryView->setRootIsDecorated(false);
+    summaryView->setItemsExpandable(false);
+    summaryView->setUniformRowHeights(true);
+    summaryView->setWordWrap(false);
+    summaryView->setAllColumnsShowFocus(true);
+    summaryView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    summaryView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetUpHeader(summaryView->header(), summaryModel->Columns());
+    summaryView->setMinimumHeight(120);
+    splitter->addWidget(summaryView);
+
+    tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("ResultTabs"));
+    for (std::size_t c = 0; c < chartAreas.size(); ++c) {
+        chartAreas[c] = new QWidget;
+        chartAreas[c]->setObjectName(QStringLiteral("ChartArea%1").arg(c));
+    }
+    tabs->addTab(chartAreas[AnalysisCharts::kHistogram], QStringLiteral("差枚の分布"));
+
+    auto* bandPage = new QWidget;
+    auto* bandLayout = new QVBoxLayout(bandPage);
+    bandLayout->setContentsMargins(0, 4, 0, 0);
+    auto* bandRow = new QHBoxLayout;
+    bandGroupComboBox = new QComboBox;
+    bandGroupComboBox->setObjectName(QStringLiteral("BandGroupComboBox"));
+    bandGroupComboBox->setMinimumWidth(90);
+    bandRow->addWidget(NewLabel(QStringLiteral("表示する設定"), bandGroupComboBox));
+    bandRow->addWidget(bandGroupComboBox);
+    bandRow->addStretch(1);
+    bandLayout->addLayout(bandRow);
+    bandLayout->addWidget(chartAreas[AnalysisCharts::kBand], 1);
+    tabs->addTab(bandPage, QStringLiteral("差枚の推移"));
+
+    auto* bySetting = new QWidget;
+    bySetting->setObjectName(QStringLiteral("BySettingPage"));
+    auto* bySettingLayout = new QHBoxLayout(bySetting);
+    bySettingLayout->setContentsMargins(0, 0, 0, 0);
+    bySettingLayout->addWidget(chartAreas[AnalysisCharts::kPayout], 1);
+    bySettingLayout->addWidget(chartAreas[AnalysisCharts::kWinRate], 1);
+    tabs->addTab(bySetting, QStringLiteral("設定別"));
+
+    auto* runPage = new QWidget;
+    auto* runLayout = new QVBoxLayout(runPage);
+    runLayout->setContentsMargins(0, 4, 0, 0);
+    runLayout->addWidget(
+        new QLabel(QStringLiteral("見出しをクリックすると並べ替えます。行をダブルクリックすると、そ"
+                                  "の回をメイン画面に表示します。")));
+    runModel = new TextTableModel(kRunListColumns, this);
+    runListView = new OwnerDataListView;
+    runListView->setObjectName(QStringLiteral("RunListView"));
+    runListView->setModel(runModel);
+    SetUpHeader(runListView->Header(), runModel->Columns());
+    runListView->Header()->setSectionsClickable(true);
+    runListView->Header()->setSortIndicatorShown(true);
+    runListView->Header()->setSortIndicator(0, Qt::AscendingOrder);
+    runLayout->addWidget(runListView, 1);
+    tabs->addTab(runPage, QStringLiteral("試行一覧"));
+    splitter->addWidget(tabs);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ 170, 480 });
+
+    charts = std::make_unique<AnalysisCharts>(
+        chartAreas[0], chartAreas[1], chartAreas[2], chartAreas[3]);
+    charts->SetContextMenuHandler(
+        [this](AnalysisCharts::Chart chart, const QPoint& at) { ShowChartMenu(chart, at); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
+        // A page's charts are laid out when it is first shown, after they were fitted: they are
+        // fitted again once the layout is done (unless the user has zoomed them).
+        QTimer::singleShot(0, this, [this, page] {
+            if (page == 0)
+                charts->FitUnzoomed(AnalysisCharts::kHistogram);
+            if (page == 1)
+                charts->FitUnzoomed(AnalysisCharts::kBand);
+            if (page == 2) {
+                charts->FitUnzoomed(AnalysisCharts::kPayout);
+                charts->FitUnzoomed(AnalysisCharts::kWinRate);
+            }
+        });
+    });
+    connect(
+        bandGroupComboBox, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::ShowBandGroup);
+    connect(runListView->Header(), &QHeaderView::sortIndicatorChanged, this,
+        &TAnalysisWindow::SortRuns);
+    connect(runListView, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& index) { ShowRunInMainWindow(index.row()); });
+    for (QAbstractItemView* view : { static_cast<QAbstractItemView*>(summaryView),
+             static_cast<QAbstractItemView*>(runListView) }) {
+        // Ctrl+C copies the selected rows with their headers.
+        view->installEventFilter(this);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { ShowTableMenu(view, at); });
+    }
+    return splitter;
+}
+
+AnalysisInputTexts TAnalysisWindow::InputTexts() const
+{
+    AnalysisInputTexts texts;
+    texts.games = ToStd(playNumEdit->text());
+    texts.runs = ToStd(runsEdit->text());
+    texts.setting = ToStd(settingComboBox->currentText());
+    for (std::size_t i = 0; i < weightEdits.size(); ++i)
+        texts.weights[i] = ToStd(weightEdits[i]->text());
+    texts.seed = ToStd(seedEdit->text());
+    texts.threads = ToStd(threadsEdit->text());
+    return texts;
+}
+
+void TAnalysisWindow::SettingChanged()
+{
+    const bool mix = settingComboBox->currentText() == FromStd(kSettingMixText);
+    for (QLineEdit* edit : weightEdits)
+        edit->setEnabled(mix && !IsRunning());
+    presetComboBox->setEnabled(mix && !IsRunning());
+}
+
+void TAnalysisWindow::ApplyPreset(int preset)
+{
+    if (preset < 0 || preset >= static_cast<int>(kSettingMixPresets.size()))
+        return;
+    const auto& weights = kSettingMixPresets[static_cast<std::size_t>(preset)].weights;
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        weightEdits[i]->setText(QString::number(weights[i]));
+}
+
+bool TAnalysisWindow::IsRunning() const { return job && job->IsRunning(); }
+
+void TAnalysisWindow::StartButtonClick()
+{
+    if (IsRunning())
+        CancelAnalysis();
+    else
+        StartAnalysis();
+}
+
+void TAnalysisWindow::StartAnalysis()
+{
+    if (IsRunning()) {
+        QApplication::beep();
+        return;
+    }
+    const auto checked = CheckAnalysisInputs(
+        InputTexts(), static_cast<std::uint32_t>(std::time(nullptr)), SystemAvailableMemory());
+    if (const auto* rejection = std::get_if<AnalysisInputRejection>(&checked)) {
+        // Nothing changes: the results shown stay.
+        if (rejection->kind == AnalysisInputRejection::Kind::NotInteger)
+            dialogs.ShowGeneralError(this, GeneralErrorText(FromStd(rejection->message)));
+        else
+            dialogs.ShowInputError(this, FromStd(rejection->message));
+        return;
+    }
+    const auto& request = std::get<AnalysisRequest>(checked);
+    // The shown outcome goes first, so that two analyses are never held at once.
+    ClearOutcome();
+    totalRows = AnalysisRowCount(request);
+    games = request.games;
+    usedSeedEdit->setText(QString::number(request.seed));
+    if (!job->Start(request))
+        return;
+    clock.start();
+    SetRunning(true);
+    SetMessage(kRunningText);
+    ShowProgress();
+    progressTimer->start();
+}
+
+void TAnalysisWindow::CancelAnalysis()
+{
+    if (!IsRunning() || job->CancelRequested())
+        return;
+    job->Cancel();
+    startButton->setEnabled(false);
+    SetMessage(kCancellingText);
+}
+
+void TAnalysisWindow::SetRunning(bool running)
+{
+    for (QWidget* input : std::initializer_list<QWidget*> {
+             playNumEdit, runsEdit, settingComboBox, seedEdit, threadsEdit })
+        input->setEnabled(!running);
+    startButton->setText(running ? kCancelText : kStartText);
+    startButton->setEnabled(true);
+    SettingChanged();
+    const bool results = !running && shown && !shown->result.rows.empty();
+    exportRunsAction->setEnabled(results);
+    exportSummaryAction->setEnabled(results);
+    for (QAction* action : exportChartActions)
+        action->setEnabled(results);
+    seedCopyButton->setEnabled(!usedSeedEdit->text().isEmpty());
+}
+
+void TAnalysisWindow::ShowProgress()
+{
+    if (!IsRunning())
+        return;
+    const AnalysisControl& control = job->Control();
+    const AnalysisProgressTexts texts = DescribeAnalysisProgress(control.runsDone.load(), totalRows,
+        control.gamesDone.load(), games, static_cast<double>(clock.elapsed()) / 1000);
+    progressBar->setValue(texts.percent);
+    runsLabel->setText(FromStd(texts.runs));
+    rateLabel->setText(FromStd(texts.rate));
+    remainingLabel->setText(FromStd(texts.remaining));
+    if (control.runsDone.load() >= totalRows && !job->CancelRequested())
+        SetMessage(kSummarizingText);
+}
+
+void TAnalysisWindow::AnalysisEnded()
+{
+    progressTimer->stop();
+    const bool cancelled = job->CancelRequested();
+    if (job->Failed()) {
+        SetRunning(false);
+        SetMessage(kFailedText);
+        dialogs.ShowGeneralError(this, GeneralErrorText(job->ErrorText()));
+        emit AnalysisFinished();
+        return;
+    }
+    ShowOutcome(job->TakeOutcome());
+    SetRunning(false);
+    SetMessage(cancelled ? kCancelledText : kFinishedText);
+    emit AnalysisFinished();
+}
+
+void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> outcome)
+{
+    ClearOutcome();
+    if (!outcome)
+        return;
+    shown = std::move(outcome);
+    const AnalysisResult& result = shown->result;
+
+    const SummaryTable* table = &shown->table;
+    summaryModel->SetRows(table->rows.size(), [table](std::size_t row, std::size_t column) {
+        const std::vector<std::string>& cells = table->rows[row];
+        return column < cells.size() ? cells[column] : std::string();
+    });
+
+    runListView->Header()->blockSignals(true);
+    runListView->Header()->setSortIndicator(0, Qt::AscendingOrder);
+    runListView->Header()->blockSignals(false);
+    SortRuns(0, Qt::AscendingOrder);
+
+    const AnalysisChartFeeds& feeds = shown->feeds;
+    charts->ShowHistogram(std::shared_ptr<const HistogramFeed>(shown, &feeds.histogram));
+    charts->ShowBySetting(std::shared_ptr<const IntervalChartFeed>(shown, &feeds.payout),
+        std::shared_ptr<const IntervalChartFeed>(shown, &feeds.winRate));
+    tabs->setTabEnabled(2, !feeds.payout.items.empty());
+    bandGroupComboBox->blockSignals(true);
+    for (const GroupSummary& group : shown->summary.groups)
+        bandGroupComboBox->addItem(FromStd(GroupLabel(group.setting)));
+    bandGroupComboBox->setCurrentIndex(bandGroupComboBox->count() - 1);
+    bandGroupComboBox->blockSignals(false);
+    ShowBandGroup(bandGroupComboBox->currentIndex());
+
+    const AnalysisControl& control = job->Control();
+    const AnalysisProgressTexts texts = DescribeAnalysisProgress(
+        control.runsDone.load(), totalRows, control.gamesDone.load(), games, shown->seconds);
+    progressBar->setValue(texts.percent);
+    runsLabel->setText(FromStd(texts.runs));
+    rateLabel->setText(FromStd(texts.rate));
+    remainingLabel->clear();
+    usedSeedEdit->setText(QString::number(result.request.seed));
+    outcomeLabel->setText(FromStd(AnalysisOutcomeText(result, shown->seconds)));
+    QPalette palette = outcomeLabel->palette();
+    palette.setColor(QPalette::WindowText, result.partial ? Qt::red : palette.text().color());
+    outcomeLabel->setPalette(palette);
+}
+
+void TAnalysisWindow::ClearOutcome()
+{
+    summaryModel->Clear();
+    runModel->Clear();
+    runOrder.clear();
+    charts->Clear();
+    bandGroupComboBox->blockSignals(true);
+    bandGroupComboBox->clear();
+    bandGroupComboBox->blockSignals(false);
+    outcomeLabel->clear();
+    progressBar->setValue(0);
+    runsLabel->clear();
+    rateLabel->clear();
+    remainingLabel->clear();
+    shown.reset();
+}
+
+void TAnalysisWindow::ShowBandGroup(int group)
+{
+    if (!shown || group < 0 || group >= static_cast<int>(shown->feeds.bands.size())) {
+        charts->ShowBand(nullptr);
+        return;
+    }
+    charts->ShowBand(std::shared_ptr<const BandFeed>(
+        shown, &shown->feeds.bands[static_cast<std::size_t>(group)]));
+}
+
+void TAnalysisWindow::SortRuns(int column, Qt::SortOrder order)
+{
+    if (!shown || column < 0 || column >= static_cast<int>(kRunRowFieldCount))
+        return;
+    runOrder = RunRowOrder(
+        shown->result.rows, static_cast<std::size_t>(column), order == Qt::DescendingOrder);
+    runModel->SetRows(runOrder.size(),
+        [rows = &shown->result.rows, order = &runOrder](std::size_t row, std::size_t field) {
+            return RunRowCells((*rows)[(*order)[row]])[field];
+        });
+}
+
+const RunRow& TAnalysisWindow::RunAt(int row) const
+{
+    return shown->result.rows[runOrder[static_cast<std::size_t>(row)]];
+}
+
+QAbstractItemView* TAnalysisWindow::SummaryView() const { return summaryView; }
+
+QAbstractItemView* TAnalysisWindow::RunListView() const { return runListView; }
+
+QString TAnalysisWindow::MessageText() const { return messagePanel->text(); }
+
+void TAnalysisWindow::SetMessage(const QString& text) { messagePanel->setText(text); }
+
+void TAnalysisWindow::closeEvent(QCloseEvent* event)
+{
+    // The worker is told at once; the window waits for it when it is deleted.
+    if (IsRunning())
+        job->Cancel();
+    QMainWindow::closeEvent(event);
+}

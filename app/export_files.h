@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QString>
+
+class QWidget;
+
+// What the windows' export commands share: the proposed file name, the chosen format and the
+// image of a chart.
+
+// The dialog's file name for a new export: the folder of the last one, the given name and the
+// extension of the chosen type.
+QString ProposedExportName(const ExportDialogState& state, const QString& name);
+
+// The format of an export: the file's extension when it names one of the offered types,
+// otherwise the type chosen in the dialog.
+int ChosenExportType(const ExportDialogState& state);
+
+// Saves what the widget shows as a PNG or an SVG image; false when the file could not be
+// written (nothing then replaces it).
+bool SaveWidgetImage(QWidget* widget, const QString& path, bool svg);

@@ -1,0 +1,178 @@
+// The analysis window, offscreen: an analysis of 80 M games from 開始 until every chart is drawn,
+// the longest time the interface thread goes without a timer tick meanwhile, and the histogram
+// and band of 100 against 100,000 runs drawn.
+#include "analysis/analysis_feeds.h"
+#include "app/analysis_window.h"
+#include "app/application.h"
+#include "app/dialogs.h"
+#include "chart/analysis_charts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTimer>
+#include <QTranslator>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class NoDialogs final : public Dialogs
+{
+public:
+    void ShowInputError(QWidget*, const QString&) override { }
+    void ShowGeneralError(QWidget*, const QString&) override { }
+    bool RunOpenDialog(QWidget*, FileDialogState&) override { return false; }
+    bool RunSaveDialog(QWidget*, FileDialogState&) override { return false; }
+    void ShowAboutBox(TAboutBox&) override { }
+    bool RunExportDialog(QWidget*, ExportDialogState&) override { return false; }
+};
+
+void App()
+{
+    static int argc = 1;
+    static char name[] = "gui_analysis_bench";
+    static char* argv[] = { name, nullptr };
+    static std::unique_ptr<QApplication> app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto created = std::make_unique<QApplication>(argc, argv);
+        static QTranslator translator;
+        SetUpApplication(*created, translator);
+        return created;
+    }();
+}
+
+// Play数 8,000 x 試行回数 10,000 at setting 6 on every core: from 開始 until the results are on
+// the window and each of the four charts has been drawn. A 5 ms timer on the interface thread
+// measures the longest gap between its ticks, from 開始 until a tick after the results are
+// shown.
+void BM_AnalysisWindow80M(benchmark::State& state)
+{
+    App();
+    NoDialogs dialogs;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    double toResultsMs = 0;
+    double toChartsMs = 0;
+    double longestGapMs = 0;
+    double longestEndMs = 0;
+    double ticks = 0;
+    for (auto _ : state) {
+        TAnalysisWindow window(dialogs, nullptr);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.findChild<QLineEdit*>("PlayNumEdit")->setText("8000");
+        window.findChild<QLineEdit*>("RunsEdit")->setText("10000");
+        window.findChild<QComboBox*>("SettingComboBox")->setCurrentText("6");
+        window.findChild<QLineEdit*>("SeedEdit")->setText("1");
+        window.findChild<QLineEdit*>("ThreadsEdit")->setText(QString::number(cores));
+        window.show();
+        QApplication::processEvents();
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        qint64 longestEnd = 0;
+        int count = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(5);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            if (now - last > longest) {
+                longest = now - last;
+                longestEnd = now;
+            }
+            last = now;
+            ++count;
+        });
+        QEventLoop loop;
+        qint64 results = 0;
+        QObject::connect(&window, &TAnalysisWindow::AnalysisFinished, [&] {
+            results = clock.elapsed();
+            // The tick after the results are shown closes the measurement.
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        });
+        clock.start();
+        tick.start();
+        window.StartAnalysis();
+        loop.exec();
+        tick.stop();
+        const qint64 ticked = clock.elapsed();
+        for (std::size_t c = 0; c < AnalysisCharts::kChartCount; ++c)
+            benchmark::DoNotOptimize(
+                window.Charts()->Widget(static_cast<AnalysisCharts::Chart>(c))->grab());
+        // The charts were drawn after the closing tick; that wait is not the window's.
+        toChartsMs = static_cast<double>(results + clock.elapsed() - ticked);
+        toResultsMs = static_cast<double>(results);
+        longestGapMs = static_cast<double>(longest);
+        longestEndMs = static_cast<double>(longestEnd);
+        ticks = count;
+    }
+    state.counters["start_to_results_ms"] = toResultsMs;
+    state.counters["start_to_charts_ms"] = toChartsMs;
+    state.counters["longest_gap_ms"] = longestGapMs;
+    // When the longest gap ended: before start_to_results_ms it fell while the workers played.
+    state.counters["longest_gap_end_ms"] = longestEndMs;
+    state.counters["ticks"] = ticks;
+}
+BENCHMARK(BM_AnalysisWindow80M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// The feeds of an analysis of `runs` runs of 1,000 games at all settings' worth of spread
+// ("?"), made once.
+std::shared_ptr<const AnalysisChartFeeds> Feeds(std::int32_t runs)
+{
+    static std::map<std::int32_t, std::shared_ptr<const AnalysisChartFeeds>> made;
+    if (auto found = made.find(runs); found != made.end())
+        return found->second;
+    AnalysisRequest request;
+    request.games = 1000;
+    request.runs = runs;
+    request.plan.kind = SettingPlan::Kind::Hidden;
+    request.seed = 7;
+    request.threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    AnalysisControl control;
+    const AnalysisResult result = RunAnalysis(request, control);
+    auto feeds = std::make_shared<const AnalysisChartFeeds>(
+        BuildAnalysisChartFeeds(SummarizeRuns(result.rows, &result.band)));
+    made[runs] = feeds;
+    return feeds;
+}
+
+// Feeding the histogram and the band of the largest group and drawing both.
+void BM_DrawHistogramAndBand(benchmark::State& state)
+{
+    App();
+    const auto feeds = Feeds(static_cast<std::int32_t>(state.range(0)));
+    QWidget top;
+    std::array<QWidget*, 4> areas {};
+    for (QWidget*& area : areas) {
+        area = new QWidget(&top);
+        area->resize(900, 330);
+    }
+    AnalysisCharts charts(areas[0], areas[1], areas[2], areas[3]);
+    top.resize(900, 1400);
+    top.show();
+    QApplication::processEvents();
+    const std::shared_ptr<const HistogramFeed> histogram(feeds, &feeds->histogram);
+    const std::shared_ptr<const BandFeed> band(feeds, &feeds->bands.back());
+    for (auto _ : state) {
+        charts.ShowHistogram(histogram);
+        charts.ShowBand(band);
+        benchmark::DoNotOptimize(charts.Widget(AnalysisCharts::kHistogram)->grab());
+        benchmark::DoNotOptimize(charts.Widget(AnalysisCharts::kBand)->grab());
+        state.PauseTiming();
+        charts.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["bins"] = static_cast<double>(feeds->histogram.edges.size() - 1);
+    state.counters["series"] = static_cast<double>(feeds->histogram.series.size());
+}
+BENCHMARK(BM_DrawHistogramAndBand)->Arg(100)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
