@@ -9,15 +9,11 @@
 #include "simfile/simulation_file.h"
 #include "simulation/memory_budget.h"
 
-#include <array>
-
 namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFile = 1;
 constexpr int kExitInput = 2;
-// 純ハズレ among the small-role counts (チェリー, 俵, 松, リプレイ, 純ハズレ).
-constexpr std::size_t kHazureRole = 4;
 
 constexpr std::string_view kUsage = R"(
 設定判別:
@@ -75,11 +71,11 @@ int RunEstimateCommand(const std::vector<std::string>& args, std::ostream& out, 
             err << read.status.message << "\n";
             return read.failure == ReadFailure::kNotSimulationFile ? kExitInput : kExitFile;
         }
-        const ResultStats stats = ComputeResultStats(read.history);
-        texts.games = std::to_string(stats.gameCount);
-        texts.big = std::to_string(stats.bigCount);
-        texts.reg = std::to_string(stats.regCount);
-        texts.hazure = std::to_string(stats.koyakuCount[kHazureRole]);
+        const ObservedCounts counts = CountsOfResults(ComputeResultStats(read.history));
+        texts.games = std::to_string(counts.games);
+        texts.big = std::to_string(counts.big);
+        texts.reg = std::to_string(counts.reg);
+        texts.hazure = std::to_string(counts.hazure);
     } else {
         if (!options.values.contains("--games") || !options.values.contains("--big")
             || !options.values.contains("--reg")) {

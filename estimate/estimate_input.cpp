@@ -6,6 +6,9 @@
 
 namespace {
 
+// 純ハズレ among the small-role counts (チェリー, 俵, 松, リプレイ, 純ハズレ).
+constexpr std::size_t kHazureRole = 4;
+
 // The number of a labelled input, or its message ("BIG回数: 'x' は整数ではありません").
 std::optional<std::int32_t> Number(
     std::string_view label, std::string_view text, std::string& error)
@@ -71,4 +74,10 @@ std::variant<EstimateInput, std::string> ParseEstimateTexts(const EstimateTexts&
     if (auto message = CheckEstimateInput(input.counts, input.prior))
         return std::move(*message);
     return input;
+}
+
+ObservedCounts CountsOfResults(const ResultStats& stats)
+{
+    return { stats.gameCount, stats.bigCount, stats.regCount, true,
+        stats.koyakuCount[kHazureRole] };
 }

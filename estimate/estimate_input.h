@@ -2,6 +2,7 @@
 
 #include "estimate/count_model.h"
 #include "estimate/setting_estimate.h"
+#include "results/result_stats.h"
 
 #include <string>
 #include <string_view>
@@ -34,3 +35,7 @@ std::variant<EstimateInput, std::string> ParseEstimateTexts(const EstimateTexts&
 // Six weights "w1,w2,w3,w4,w5,w6" through the integer conversion (signs and ranges are
 // CheckEstimateInput's), or the message.
 std::variant<SettingPrior, std::string> ParseSettingPrior(std::string_view text);
+
+// The counts of a shown run or a file as the results core counts them: its normal games,
+// BIG回数, REG回数 and 純ハズレ (always counted).
+ObservedCounts CountsOfResults(const ResultStats& stats);

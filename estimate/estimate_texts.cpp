@@ -35,14 +35,23 @@ void AddLine(std::string& text, const std::string& label, const std::string& fig
 
 } // namespace
 
+std::array<std::array<std::string, 2>, kSettingCount + 3> EstimateRows(
+    const SettingEstimate& estimate)
+{
+    std::array<std::array<std::string, 2>, kSettingCount + 3> rows;
+    for (std::size_t s = 0; s < kSettingCount; ++s)
+        rows[s] = { "設定" + std::to_string(s + 1), Percent(estimate.probability[s]) };
+    rows[kSettingCount] = { "設定4以上", Percent(estimate.high4) };
+    rows[kSettingCount + 1] = { "設定5以上", Percent(estimate.high5) };
+    rows[kSettingCount + 2] = { "期待機械割", Percent(estimate.expectedPayout) };
+    return rows;
+}
+
 std::string EstimateText(const SettingEstimate& estimate)
 {
     std::string text;
-    for (std::size_t s = 0; s < kSettingCount; ++s)
-        AddLine(text, "設定" + std::to_string(s + 1), Percent(estimate.probability[s]));
-    AddLine(text, "設定4以上", Percent(estimate.high4));
-    AddLine(text, "設定5以上", Percent(estimate.high5));
-    AddLine(text, "期待機械割", Percent(estimate.expectedPayout));
+    for (const auto& [label, value] : EstimateRows(estimate))
+        AddLine(text, label, value);
     return text;
 }
 

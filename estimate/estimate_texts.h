@@ -12,7 +12,12 @@
 
 // Texts and chart points of a setting estimate, for the tool and the window.
 
-// The estimate for a terminal or the window's summary, one figure a line:
+// The estimate's figures as label and value: "設定1" .. "設定6", "設定4以上", "設定5以上" with
+// percentages ("12.34%"), then "期待機械割" ("108.23%").
+std::array<std::array<std::string, 2>, kSettingCount + 3> EstimateRows(
+    const SettingEstimate& estimate);
+
+// The estimate for a terminal, one figure a line:
 // "設定1   12.34%" ... "設定6", "設定4以上  70.12%", "設定5以上", "期待機械割  108.23%".
 std::string EstimateText(const SettingEstimate& estimate);
 
@@ -24,13 +29,13 @@ std::string CountsText(const ObservedCounts& counts);
 // and "expected_payout" (機械割 as a fraction, 1.0823); plain decimals (DecimalText).
 void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate);
 
-// A point of a chart: x, y.
-struct ChartPoint
+// A point of a curve: x, y.
+struct CurvePoint
 {
     double x = 0;
     double y = 0;
 
-    bool operator==(const ChartPoint&) const = default;
+    bool operator==(const CurvePoint&) const = default;
 };
 
 // The bar chart of the posterior: "設定1" .. "設定6" and each probability in percent.
@@ -47,8 +52,8 @@ struct AccuracyChart
 {
     std::string topName; // "設定的中率"
     std::string high4Name; // "設定4以上の判定的中率"
-    std::vector<ChartPoint> top;
-    std::vector<ChartPoint> high4;
+    std::vector<CurvePoint> top;
+    std::vector<CurvePoint> high4;
     double maxGames = 0; // the curve's last games: the chart's right end
     double markGames = 0; // the current games, within 0..maxGames
     // "8000ゲームで 設定的中率 37.6%・設定4以上 78.1%", or a note when the games lie outside

@@ -85,8 +85,8 @@ TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
         EXPECT_DOUBLE_EQ(chart.markGames, c.mark);
         EXPECT_DOUBLE_EQ(chart.maxGames, 1500);
         ASSERT_EQ(chart.top.size(), 3u);
-        EXPECT_EQ(chart.top[1], (ChartPoint { 1000, c.hazure ? 30.0 : 22.0 }));
-        EXPECT_EQ(chart.high4[2], (ChartPoint { 1500, c.hazure ? 80.0 : 66.0 }));
+        EXPECT_EQ(chart.top[1], (CurvePoint { 1000, c.hazure ? 30.0 : 22.0 }));
+        EXPECT_EQ(chart.high4[2], (CurvePoint { 1500, c.hazure ? 80.0 : 66.0 }));
     }
 }
 
