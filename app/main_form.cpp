@@ -1,10 +1,13 @@
 #include "app/main_form.h"
 
 #include "app/background_job.h"
+#include "app/estimate_window.h"
 #include "app/owner_data_list_view.h"
 #include "app/text_table_model.h"
 #include "app/window_layout.h"
 #include "chart/result_charts.h"
+#include "estimate/estimate_input.h"
+#include "estimate/shipped_model.h"
 #include "plotting/prepared_feeds.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
@@ -154,6 +157,7 @@ TMainForm::TMainForm(
     chartExport.filters = { QStringLiteral("PNG画像 (*.png)"), QStringLiteral("SVG画像 (*.svg)") };
 
     BuildMenus();
+    BuildEstimateMenu();
     BuildControls();
     BuildTabOrder();
     BuildListActions();
@@ -244,6 +248,37 @@ void TMainForm::BuildMenus()
     connect(JWord1, &QAction::triggered, this, &TMainForm::JWord1Click);
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
+}
+
+void TMainForm::BuildEstimateMenu()
+{
+    // The tools menu sits before the help menu; other tools may have made it already.
+    QMenuBar* bar = menuBar();
+    auto* tools = bar->findChild<QMenu*>(QStringLiteral("ToolsMenu"), Qt::FindDirectChildrenOnly);
+    if (tools == nullptr) {
+        tools = new QMenu(QStringLiteral("ツール(&T)"), bar);
+        tools->setObjectName(QStringLiteral("ToolsMenu"));
+        const auto* help = bar->findChild<QMenu*>(QStringLiteral("HelpMenu"));
+        bar->insertMenu(help->menuAction(), tools);
+    }
+    QAction* estimate = tools->addAction(QStringLiteral("設定判別(&E)..."));
+    estimate->setObjectName(QStringLiteral("ToolsEstimateMenu"));
+    connect(estimate, &QAction::triggered, this, &TMainForm::ToolsEstimateMenuClick);
+}
+
+void TMainForm::ToolsEstimateMenuClick()
+{
+    const auto shownCounts = [this]() -> std::optional<ObservedCounts> {
+        if (!shown)
+            return std::nullopt;
+        return CountsOfResults(shown->results->stats);
+    };
+    if (estimateWindow == nullptr)
+        estimateWindow = new TEstimateWindow(ShippedSettingModel(), shownCounts, this);
+    estimateWindow->TakeShownCounts();
+    estimateWindow->show();
+    estimateWindow->raise();
+    estimateWindow->activateWindow();
 }
 
 void TMainForm::BuildControls()

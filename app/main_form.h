@@ -36,6 +36,7 @@ class QTreeView;
 class OwnerDataListView;
 class ResultCharts;
 class TAboutBox;
+class TEstimateWindow;
 class TextTableModel;
 struct PreparedChartFeeds;
 class THelpWindow;
@@ -100,6 +101,9 @@ public:
     void TawaraCheckBoxClick();
     void MatuCheckBoxClick();
     void HazureCheckBoxClick();
+    // "ツール(&T)" > "設定判別(&E)...": the 設定判別 window, non-modal, with the counts of the
+    // shown run.
+    void ToolsEstimateMenuClick();
     // "中止" (the start button during a command, or Esc): stops the running command; a run
     // stops within a few thousand games and changes nothing.
     void CancelCommand();
@@ -127,6 +131,7 @@ public:
     QAbstractItemView* ListView(ListIndex list) const { return listViews[list]; }
     QWidget* Chart(ChartIndex chart) const;
     THelpWindow* HelpWindow() const { return helpWindow; }
+    TEstimateWindow* EstimateWindow() const { return estimateWindow; }
     // The whole list as a table to copy or export (what the list shows).
     TextTable ListTable(ListIndex list) const;
 
@@ -159,6 +164,7 @@ private:
 
     void BuildControls();
     void BuildMenus();
+    void BuildEstimateMenu();
     void BuildTabOrder();
     void BuildListActions();
     void PlaceControls();
@@ -195,6 +201,7 @@ private:
     Shell& shell;
     TAboutBox* aboutBox = nullptr;
     THelpWindow* helpWindow = nullptr;
+    TEstimateWindow* estimateWindow = nullptr;
 
     Slot slot;
     // The last run played or file opened: what "保存(&S)" writes, with its header values.
