@@ -74,7 +74,7 @@ TEST(Calibration, HoldsOnHeldOutRuns)
     constexpr bool kFull = true;
 #else
     request.games = { 1000, 3000 };
-    request.runs = 300;
+    request.runs = 1000;
     constexpr bool kFull = false;
 #endif
     request.firstRun = kCalibrationTestFirstRun;
