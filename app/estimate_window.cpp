@@ -144,8 +144,11 @@ void TEstimateWindow::TakeShownCounts()
 
 void TEstimateWindow::Recompute()
 {
+    // A 純ハズレ box left blank (or only spaces) means it was not counted.
+    const QString hazure = hazureEdit->text();
     const EstimateTexts texts { gamesEdit->text().toStdString(), bigEdit->text().toStdString(),
-        regEdit->text().toStdString(), hazureEdit->text().trimmed().toStdString(),
+        regEdit->text().toStdString(),
+        hazure.trimmed().isEmpty() ? std::string() : hazure.toStdString(),
         priorEdit->text().toStdString() };
     const auto parsed = ParseEstimateTexts(texts);
     if (const auto* error = std::get_if<std::string>(&parsed)) {

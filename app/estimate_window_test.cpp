@@ -80,7 +80,8 @@ private slots:
         QTest::newRow("no 純ハズレ, a hall's prior")
             << Typed { "8000", "24", "14", "", "4,4,3,2,1,1" } << false;
         QTest::newRow("hexadecimal, spaces")
-            << Typed { " $7D0", "0x0A", "6", " 3 ", "1,1,1,1,1,1" } << true;
+            << Typed { " $7D0", "0x0A", "6", " 3", "1,1,1,1,1,1" } << true;
+        QTest::newRow("blank 純ハズレ") << Typed { "3000", "8", "5", "  ", "1,1,1,1,1,1" } << false;
         QTest::newRow("past the curve")
             << Typed { "45000", "130", "80", "", "0,0,1,0,0,1" } << false;
         QTest::newRow("nothing played") << Typed { "0", "0", "0", "0", "1,1,1,1,1,1" } << true;
@@ -93,7 +94,8 @@ private slots:
         Type(window, typed);
 
         EstimateTexts texts { typed.games.toStdString(), typed.big.toStdString(),
-            typed.reg.toStdString(), typed.hazure.trimmed().toStdString(),
+            typed.reg.toStdString(),
+            typed.hazure.trimmed().isEmpty() ? std::string() : typed.hazure.toStdString(),
             typed.prior.toStdString() };
         const auto parsed = ParseEstimateTexts(texts);
         QVERIFY(std::holds_alternative<EstimateInput>(parsed));

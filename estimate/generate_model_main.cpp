@@ -11,6 +11,7 @@
 #include "simulation/integer_conversion.h"
 #include "simulation/memory_budget.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,7 @@
 #include "estimate/model_source.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace {
 // point or an exponent so that the compiler reads a double.
 std::string Number(double value)
 {
+    assert(std::isfinite(value));
     std::array<char, 32> buffer {};
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     std::string text(buffer.data(), end);
