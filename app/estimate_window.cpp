@@ -156,7 +156,7 @@ void TEstimateWindow::Recompute()
         return;
     }
     message->clear();
-    const EstimateInput& input = std::get<EstimateInput>(parsed);
+    const auto& input = std::get<EstimateInput>(parsed);
     const SettingEstimate estimate = EstimateSetting(model, input.counts, input.prior);
 
     const auto rows = EstimateRows(estimate);

@@ -96,7 +96,7 @@ int RunEstimateCommand(const std::vector<std::string>& args, std::ostream& out, 
         err << *message << "\n";
         return kExitInput;
     }
-    const EstimateInput& input = std::get<EstimateInput>(parsed);
+    const auto& input = std::get<EstimateInput>(parsed);
     const SettingEstimate estimate
         = EstimateSetting(ShippedSettingModel(), input.counts, input.prior);
     out << CountsText(input.counts) << "\n" << EstimateText(estimate);

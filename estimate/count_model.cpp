@@ -7,12 +7,15 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // The small-role table is drawn with the low 16 bits of a number.
 constexpr double kSmallRoleRange = 65536.0;
 constexpr std::size_t kHazureRole = 4;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A mean this small counts as zero: the count is then 0 for certain (0 games).
 constexpr double kZeroMean = 1e-12;
@@ -47,7 +50,7 @@ double HazureProbability(std::int32_t setting)
 double PoissonLogProbability(std::int64_t k, double mean)
 {
     if (mean <= kZeroMean)
-        return k == 0 ? 0.0 : -INFINITY;
+        return k == 0 ? 0.0 : -kInfinity;
     const auto x = static_cast<double>(k);
     return x * std::log(mean) - mean - LogGamma(x + 1);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(CountModel, ZeroTrialsAndZeroMeanAreCertain)
 {
     EXPECT_EQ(BetaBinomialLogProbability(0, 0, 0.6, 0.1), 0.0);
     EXPECT_EQ(KatzLogProbability(0, 0.0, 0.0), 0.0);
-    EXPECT_EQ(KatzLogProbability(1, 0.0, 0.0), -INFINITY);
+    EXPECT_EQ(KatzLogProbability(1, 0.0, 0.0), -std::numeric_limits<double>::infinity());
 }
 
 // The 純ハズレ a run shows: Poisson with mean p (games - E[K]), because the small role is drawn

@@ -98,14 +98,14 @@ int main(int argc, char** argv)
     AnalysisControl control;
     const auto start = std::chrono::steady_clock::now();
     auto lastReport = start;
-    const double total = static_cast<double>(ModelRequestGames(request));
+    const auto total = static_cast<double>(ModelRequestGames(request));
     const auto report = [&] {
         const auto now = std::chrono::steady_clock::now();
         if (now - lastReport < std::chrono::seconds(5))
             return;
         lastReport = now;
         const double seconds = std::chrono::duration<double>(now - start).count();
-        const double done = static_cast<double>(control.gamesDone.load());
+        const auto done = static_cast<double>(control.gamesDone.load());
         std::fprintf(stderr, "%5.1f%%  %.0f秒  %.0f万G/秒\n", 100 * done / total, seconds,
             done / seconds / 1e4);
     };

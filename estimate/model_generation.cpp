@@ -139,7 +139,8 @@ bool MeasureAccuracy(SettingModel& model, const CountedRuns& curve, std::int32_t
                 const ObservedCounts counts { curve.checkpoints[j], c.big, c.reg, known,
                     known ? c.hazure : 0 };
                 const SettingEstimate e = EstimateSetting(model, counts, kEqualPrior);
-                const auto top = std::max_element(e.probability.begin(), e.probability.end());
+                const auto* const top
+                    = std::max_element(e.probability.begin(), e.probability.end());
                 const bool topRight = top - e.probability.begin() == setting - 1;
                 const bool high4Right = (e.high4 >= 0.5) == (setting >= 4);
                 const int shift = known ? 0 : 2;

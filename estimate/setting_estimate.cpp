@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+} // namespace
 
 std::optional<std::string> CheckEstimateInput(
     const ObservedCounts& counts, const SettingPrior& prior)
@@ -47,10 +54,10 @@ SettingEstimate PosteriorFromLogLikelihoods(const std::array<double, kSettingCou
     const SettingPrior& prior, const std::array<double, kSettingCount>& payout)
 {
     std::array<double, kSettingCount> log {};
-    double top = -INFINITY;
+    double top = -kInfinity;
     for (std::size_t s = 0; s < kSettingCount; ++s) {
         log[s] = prior[s] > 0 ? logLikelihoods[s] + std::log(static_cast<double>(prior[s]))
-                              : -INFINITY;
+                              : -kInfinity;
         top = std::max(top, log[s]);
     }
     SettingEstimate estimate;
