@@ -2,10 +2,13 @@
 
 #include "app/analysis_window.h"
 #include "app/background_job.h"
+#include "app/estimate_window.h"
 #include "app/owner_data_list_view.h"
 #include "app/text_table_model.h"
 #include "app/window_layout.h"
 #include "chart/result_charts.h"
+#include "estimate/estimate_input.h"
+#include "estimate/shipped_model.h"
 #include "plotting/prepared_feeds.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
@@ -207,6 +210,9 @@ void TMainForm::BuildMenus()
     QAction* analysis = tools->addAction(QStringLiteral("分析(&A)..."));
     analysis->setObjectName(QStringLiteral("ToolsAnalysisMenu"));
     connect(analysis, &QAction::triggered, this, &TMainForm::ToolsAnalysisMenuClick);
+    QAction* estimate = tools->addAction(QStringLiteral("設定判別(&E)..."));
+    estimate->setObjectName(QStringLiteral("ToolsEstimateMenu"));
+    connect(estimate, &QAction::triggered, this, &TMainForm::ToolsEstimateMenuClick);
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     HelpAboutMenu = help->addAction(QStringLiteral("バージョン情報(&A)"));
@@ -250,6 +256,21 @@ void TMainForm::BuildMenus()
     connect(JWord1, &QAction::triggered, this, &TMainForm::JWord1Click);
     connect(N3, &QAction::triggered, this, &TMainForm::N3Click);
     connect(N4, &QAction::triggered, this, &TMainForm::N4Click);
+}
+
+void TMainForm::ToolsEstimateMenuClick()
+{
+    const auto shownCounts = [this]() -> std::optional<ObservedCounts> {
+        if (!shown)
+            return std::nullopt;
+        return CountsOfResults(shown->results->stats);
+    };
+    if (estimateWindow == nullptr)
+        estimateWindow = new TEstimateWindow(ShippedSettingModel(), shownCounts, this);
+    estimateWindow->TakeShownCounts();
+    estimateWindow->show();
+    estimateWindow->raise();
+    estimateWindow->activateWindow();
 }
 
 void TMainForm::BuildControls()

@@ -36,6 +36,7 @@ class QTreeView;
 class OwnerDataListView;
 class ResultCharts;
 class TAboutBox;
+class TEstimateWindow;
 class TextTableModel;
 struct PreparedChartFeeds;
 class THelpWindow;
@@ -102,6 +103,9 @@ public:
     void TawaraCheckBoxClick();
     void MatuCheckBoxClick();
     void HazureCheckBoxClick();
+    // "ツール(&T)" > "設定判別(&E)...": the 設定判別 window, non-modal, with the counts of the
+    // shown run.
+    void ToolsEstimateMenuClick();
     // "中止" (the start button during a command, or Esc): stops the running command; a run
     // stops within a few thousand games and changes nothing.
     void CancelCommand();
@@ -135,6 +139,7 @@ public:
     QAbstractItemView* ListView(ListIndex list) const { return listViews[list]; }
     QWidget* Chart(ChartIndex chart) const;
     THelpWindow* HelpWindow() const { return helpWindow; }
+    TEstimateWindow* EstimateWindow() const { return estimateWindow; }
     // The whole list as a table to copy or export (what the list shows).
     TextTable ListTable(ListIndex list) const;
 
@@ -203,6 +208,7 @@ private:
     Shell& shell;
     TAboutBox* aboutBox = nullptr;
     THelpWindow* helpWindow = nullptr;
+    TEstimateWindow* estimateWindow = nullptr;
 
     Slot slot;
     // The last run played or file opened: what "保存(&S)" writes, with its header values.

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/analysis_commands.h"
+#include "cli/estimate_command.h"
 #include "cli/options.h"
 #include "machine/slot.h"
 #include "results/result_stats.h"
@@ -164,16 +165,18 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
-        err << kUsage << AnalysisUsage();
+        err << kUsage << AnalysisUsage() << EstimateUsage();
         return kExitInput;
     }
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage << AnalysisUsage();
+        out << kUsage << AnalysisUsage() << EstimateUsage();
         return kExitOk;
     }
     if (IsAnalysisCommand(command))
         return RunAnalysisCommand(args, out, err);
+    if (command == "estimate")
+        return RunEstimateCommand(args, out, err);
     Options options;
     if (command == "run") {
         if (!ParseOptions(
@@ -186,6 +189,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return kExitInput;
         return Show(options, out, err);
     }
-    err << "不明なコマンドです: " << command << "\n\n" << kUsage << AnalysisUsage();
+    err << "不明なコマンドです: " << command << "\n\n"
+        << kUsage << AnalysisUsage() << EstimateUsage();
     return kExitInput;
 }

@@ -1,0 +1,141 @@
+#include "analysis/summary_texts.h"
+#include "cli/cli_test_support.h"
+#include "estimate/setting_estimate.h"
+#include "estimate/shipped_model.h"
+#include "results/result_stats.h"
+#include "simfile/simulation_file.h"
+#include "simulation/memory_budget.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using EstimateCommand = CliFolderTest;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The "[設定判別]" table of the tool's output: the lines from the caption on.
+std::vector<std::string> Table(const std::string& out)
+{
+    const std::vector<std::string> lines = Lines(out);
+    const auto caption = std::find(lines.begin(), lines.end(), "[設定判別]");
+    return { caption, lines.end() };
+}
+
+TEST_F(EstimateCommand, RejectedInputsExitWithTwoAndPrintNothing)
+{
+    const std::string text = Path("text.hbx");
+    std::ofstream(text) << "not a simulation file";
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        { { "estimate", "--games", "30", "--big", "20", "--reg", "11" },
+            "BIG回数とREG回数の合計は、ゲーム数以下にしてください。" },
+        { { "estimate", "--games", "100", "--big", "-1", "--reg", "0" },
+            "BIG回数は、0以上にしてください。" },
+        { { "estimate", "--games", "-100", "--big", "0", "--reg", "0" },
+            "ゲーム数は、0以上にしてください。" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg", "5", "--hazure", "91" },
+            "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg", "5", "--hazure", "-1" },
+            "純ハズレ回数は、0以上にしてください。" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg", "5", "--prior", "0,0,0,0,0,0" },
+            "設定配分の重みの合計は、1以上にしてください。" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg", "5", "--prior", "1,1,1" },
+            "設定配分の重みは、6つをカンマ区切りで指定してください。" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg", "5", "--prior", "" }, "--prior" },
+        { { "estimate", "--games", "8k", "--big", "5", "--reg", "5" },
+            "ゲーム数: '8k' は整数ではありません" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg", "5", "--hazure", "" },
+            "純ハズレ回数: '' は整数ではありません" },
+        { { "estimate", "--games", "100", "--big", "5" }, "--reg" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg" }, "--reg には値が必要です。" },
+        { { "estimate", "--games", "100", "--big", "5", "--reg", "5", "--bogus" }, "--bogus" },
+        { { "estimate", text, "--games", "100" }, "同時には指定できません" },
+        { { "estimate", text, text }, "1つだけ" },
+        { { "estimate", text }, "" }, // the reader's message
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliOutcome outcome = CallCli(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_FALSE(outcome.err.empty());
+        EXPECT_EQ(outcome.out, "");
+    }
+    const CliOutcome missing = CallCli({ "estimate", Path("missing.hbx") });
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+}
+
+TEST(EstimateCommandOutput, TablesHoldThePosteriorOfTheCore)
+{
+    const CliOutcome outcome = CallCli({ "estimate", "--games", "8000", "--big", "24", "--reg",
+        "14", "--hazure", "7", "--prior", "4,4,3,2,1,1", "--tables" });
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    const SettingEstimate e
+        = EstimateSetting(ShippedSettingModel(), { 8000, 24, 14, true, 7 }, { 4, 4, 3, 2, 1, 1 });
+    std::vector<std::string> expected { "[設定判別]", "setting\tprobability" };
+    for (std::size_t s = 0; s < 6; ++s)
+        expected.push_back(std::to_string(s + 1) + "\t" + DecimalText(e.probability[s]));
+    expected.push_back("high4\t" + DecimalText(e.high4));
+    expected.push_back("high5\t" + DecimalText(e.high5));
+    expected.push_back("expected_payout\t" + DecimalText(e.expectedPayout));
+    const std::vector<std::string> table = Table(outcome.out);
+    EXPECT_EQ(table, expected);
+    // The printed probabilities sum to 1.
+    double sum = 0;
+    for (std::size_t row = 2; row < 8; ++row)
+        sum += std::stod(table[row].substr(2));
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+    EXPECT_EQ(Lines(outcome.out).front(), "ゲーム数:8000  BIG:24  REG:14  純ハズレ:7");
+
+    // Without --tables, the aligned figures only; without --hazure, 純ハズレ is not used.
+    const CliOutcome plain
+        = CallCli({ "estimate", "--games", "8000", "--big", "24", "--reg", "14" });
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(Lines(plain.out).front(), "ゲーム数:8000  BIG:24  REG:14  純ハズレ:-");
+    EXPECT_EQ(Lines(plain.out).size(), 10u);
+    EXPECT_TRUE(Table(plain.out).empty());
+}
+
+// A file's counts are the results core's: normal games, BIG, REG and 純ハズレ.
+TEST_F(EstimateCommand, FileGivesTheCountsOfItsRun)
+{
+    const std::string file = Path("run.hbx");
+    const CliOutcome run
+        = CallCli({ "run", "--games", "6000", "--setting", "5", "--seed", "3", "--out", file });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ReadFileResult read = ReadSimulationFile(file, MemoryBudget(1u << 30));
+    ASSERT_TRUE(read.status.ok);
+    const ResultStats stats = ComputeResultStats(read.history);
+    const CliOutcome fromFile = CallCli({ "estimate", file, "--tables" });
+    const CliOutcome typed = CallCli({ "estimate", "--games", std::to_string(stats.gameCount),
+        "--big", std::to_string(stats.bigCount), "--reg", std::to_string(stats.regCount),
+        "--hazure", std::to_string(stats.koyakuCount[4]), "--tables" });
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, typed.out);
+    EXPECT_EQ(stats.gameCount, 6000);
+}
+
+TEST(EstimateCommandOutput, HelpDescribesTheCommand)
+{
+    const CliOutcome outcome = CallCli({ "--help" });
+    for (const char* option : { "estimate", "--big", "--reg", "--hazure", "--prior" })
+        EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+}
+
+} // namespace

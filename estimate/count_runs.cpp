@@ -1,0 +1,121 @@
+#include "estimate/count_runs.h"
+
+#include "analysis/parallel_runs.h"
+#include "analysis/run_tally.h"
+#include "machine/codes.h"
+#include "simulation/start_check.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+// A worker's machine on cache lines of its own (see analysis.cpp).
+struct alignas(128) WorkerMachine
+{
+    Slot slot;
+};
+
+constexpr std::uint64_t kFixedBytes = 1u << 20;
+// 純ハズレ among the row's small-role counts (チェリー, 俵, 松, リプレイ, 純ハズレ).
+constexpr std::size_t kHazureColumn = 4;
+
+} // namespace
+
+std::uint64_t CountRunsMemoryBytes(const CountRunsRequest& request)
+{
+    const auto rows = static_cast<std::uint64_t>(std::max(request.runs, 0))
+        * static_cast<std::uint64_t>(RowsPerRun(request.plan));
+    const std::uint64_t perRow = sizeof(std::int32_t) + 2 * sizeof(std::int64_t)
+        + (request.checkpoints.size() + 1) * sizeof(RunCounts);
+    return kFixedBytes + rows * perRow;
+}
+
+std::optional<std::string> CheckCountRunsRequest(
+    const CountRunsRequest& request, std::uint64_t availableBytes)
+{
+    if (request.runs < 1)
+        return std::string("試行回数は、1以上にしてください。");
+    if (request.threads < 1)
+        return std::string("スレッド数は、1以上にしてください。");
+    if (request.games < 1)
+        return std::string(kPlayNumBelowOneMessage);
+    if (request.firstRun < 0 || request.firstRun + request.runs - 1 > kMaxRunIndex)
+        return "回の番号は、0～" + std::to_string(kMaxRunIndex) + "にしてください。";
+    if (request.plan.kind == SettingPlan::Kind::Fixed && !IsValidSetting(request.plan.setting))
+        return std::string("設定は、1～6にしてください。");
+    if (request.plan.kind == SettingPlan::Kind::Mix) {
+        std::int64_t total = 0;
+        for (std::int32_t weight : request.plan.weights) {
+            if (weight < 0)
+                return std::string("設定配分の重みは、0以上にしてください。");
+            total += weight;
+        }
+        if (total <= 0)
+            return std::string("設定配分の重みの合計は、1以上にしてください。");
+    }
+    std::int32_t previous = 0;
+    for (std::int32_t checkpoint : request.checkpoints) {
+        if (checkpoint <= previous || checkpoint > request.games)
+            return std::string("集計するゲーム数は、1～Play数の昇順にしてください。");
+        previous = checkpoint;
+    }
+    if (CountRunsMemoryBytes(request) > availableBytes)
+        return std::string("試行回数が多すぎて、集計がメモリに収まりません。");
+    return std::nullopt;
+}
+
+std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisControl& control,
+    const std::function<void()>& whileWaiting)
+{
+    assert(!CheckCountRunsRequest(request, ~std::uint64_t { 0 }));
+    const std::int32_t perRun = RowsPerRun(request.plan);
+    const auto rows = static_cast<std::size_t>(request.runs) * static_cast<std::size_t>(perRun);
+    const std::size_t width = request.checkpoints.size();
+    CountedRuns counted;
+    counted.checkpoints = request.checkpoints;
+    counted.games = request.games;
+    counted.totals.resize(rows);
+    counted.settings.resize(rows);
+    counted.counts.resize(rows * width);
+    counted.medalsIn.resize(rows);
+    counted.medalsOut.resize(rows);
+
+    const Slot fresh { RandomSource(0) };
+    const std::int64_t workers = std::min<std::int64_t>(request.threads, request.runs);
+    std::vector<WorkerMachine> machines(static_cast<std::size_t>(workers), WorkerMachine { fresh });
+    const RunPoll poll { &control.cancel, &control.gamesDone };
+
+    const auto play = [&](std::int64_t index, std::int32_t worker) {
+        Slot& slot = machines[static_cast<std::size_t>(worker)].slot;
+        const std::int64_t run = request.firstRun + index;
+        for (std::int32_t s = 0; s < perRun; ++s) {
+            const auto row = static_cast<std::size_t>(index * perRun + s);
+            RestartRun(slot, fresh, request.seed, run);
+            counted.settings[row] = StartRun(slot, request.plan, s + 1);
+            RunTally tally;
+            RunCounts* out = counted.counts.data() + row * width;
+            const bool complete = PlayRun(
+                slot, request.games, tally, request.checkpoints,
+                [out](std::size_t j, const Slot&, const RunTally& t) {
+                    out[j] = { static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeBigWon)),
+                        static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeRegWon)),
+                        static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeHazure)) };
+                },
+                poll);
+            if (!complete)
+                return false;
+            const RunRow whole = tally.Row(slot, run);
+            counted.totals[row] = { whole.big, whole.reg, whole.koyaku[kHazureColumn] };
+            counted.medalsIn[row] = whole.medalsIn;
+            counted.medalsOut[row] = whole.medalsOut;
+            control.runsDone.fetch_add(1, std::memory_order_relaxed);
+        }
+        return true;
+    };
+    const std::int64_t complete
+        = RunInOrder(request.runs, request.threads, control.cancel, play, whileWaiting);
+    if (complete < request.runs)
+        return std::nullopt;
+    return counted;
+}

@@ -1,0 +1,83 @@
+#include "estimate/estimate_input.h"
+
+#include "simulation/integer_conversion.h"
+
+#include <optional>
+
+namespace {
+
+// 純ハズレ among the small-role counts (チェリー, 俵, 松, リプレイ, 純ハズレ).
+constexpr std::size_t kHazureRole = 4;
+
+// The number of a labelled input, or its message ("BIG回数: 'x' は整数ではありません").
+std::optional<std::int32_t> Number(
+    std::string_view label, std::string_view text, std::string& error)
+{
+    const std::optional<std::int32_t> value = ConvertInteger(text);
+    if (!value)
+        error = std::string(label) + ": " + ConversionErrorText(text);
+    return value;
+}
+
+} // namespace
+
+std::variant<SettingPrior, std::string> ParseSettingPrior(std::string_view text)
+{
+    SettingPrior prior {};
+    std::size_t count = 0;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        if (count == prior.size())
+            return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
+        std::string error;
+        const std::optional<std::int32_t> weight = Number("設定配分", item, error);
+        if (!weight)
+            return error;
+        prior[count++] = *weight;
+        if (comma == std::string_view::npos)
+            break;
+        text = text.substr(comma + 1);
+    }
+    if (count != prior.size())
+        return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
+    return prior;
+}
+
+std::variant<EstimateInput, std::string> ParseEstimateTexts(const EstimateTexts& texts)
+{
+    EstimateInput input;
+    std::string error;
+    const auto games = Number("ゲーム数", texts.games, error);
+    if (!games)
+        return error;
+    const auto big = Number("BIG回数", texts.big, error);
+    if (!big)
+        return error;
+    const auto reg = Number("REG回数", texts.reg, error);
+    if (!reg)
+        return error;
+    input.counts = { *games, *big, *reg, false, 0 };
+    if (!texts.hazure.empty()) {
+        const auto hazure = Number("純ハズレ回数", texts.hazure, error);
+        if (!hazure)
+            return error;
+        input.counts.hazureKnown = true;
+        input.counts.hazure = *hazure;
+    }
+    if (!texts.prior.empty()) {
+        auto prior = ParseSettingPrior(texts.prior);
+        if (auto* message = std::get_if<std::string>(&prior))
+            return std::move(*message);
+        input.prior = std::get<SettingPrior>(prior);
+    }
+    if (auto message = CheckEstimateInput(input.counts, input.prior))
+        return std::move(*message);
+    return input;
+}
+
+ObservedCounts CountsOfResults(const ResultStats& stats)
+{
+    return { stats.gameCount, stats.bigCount, stats.regCount, true,
+        stats.koyakuCount[kHazureRole] };
+}

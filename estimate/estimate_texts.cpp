@@ -1,0 +1,131 @@
+#include "estimate/estimate_texts.h"
+
+#include "analysis/summary_texts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+std::string Percent(double fraction)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f%%", fraction * 100);
+    return buffer;
+}
+
+std::string OneDecimalPercent(double fraction)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f%%", fraction * 100);
+    return buffer;
+}
+
+// A label and a right-aligned figure; labels padded to the widest (in terminal columns).
+void AddLine(std::string& text, const std::string& label, const std::string& figure)
+{
+    constexpr std::size_t kLabelColumns = 12;
+    constexpr std::size_t kFigureColumns = 8;
+    text += label;
+    text.append(kLabelColumns - std::min(kLabelColumns, DisplayWidth(label)), ' ');
+    text.append(kFigureColumns - std::min(kFigureColumns, figure.size()), ' ');
+    text += figure;
+    text += '\n';
+}
+
+} // namespace
+
+std::array<std::array<std::string, 2>, kSettingCount + 3> EstimateRows(
+    const SettingEstimate& estimate)
+{
+    std::array<std::array<std::string, 2>, kSettingCount + 3> rows;
+    for (std::size_t s = 0; s < kSettingCount; ++s)
+        rows[s] = { "設定" + std::to_string(s + 1), Percent(estimate.probability[s]) };
+    rows[kSettingCount] = { "設定4以上", Percent(estimate.high4) };
+    rows[kSettingCount + 1] = { "設定5以上", Percent(estimate.high5) };
+    rows[kSettingCount + 2] = { "期待機械割", Percent(estimate.expectedPayout) };
+    return rows;
+}
+
+std::string EstimateText(const SettingEstimate& estimate)
+{
+    std::string text;
+    for (const auto& [label, value] : EstimateRows(estimate))
+        AddLine(text, label, value);
+    return text;
+}
+
+std::string CountsText(const ObservedCounts& counts)
+{
+    return "ゲーム数:" + std::to_string(counts.games) + "  BIG:" + std::to_string(counts.big)
+        + "  REG:" + std::to_string(counts.reg)
+        + "  純ハズレ:" + (counts.hazureKnown ? std::to_string(counts.hazure) : std::string("-"));
+}
+
+void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate)
+{
+    std::string text = "\n[設定判別]\nsetting\tprobability\n";
+    for (std::size_t s = 0; s < kSettingCount; ++s)
+        text += std::to_string(s + 1) + "\t" + DecimalText(estimate.probability[s]) + "\n";
+    text += "high4\t" + DecimalText(estimate.high4) + "\n";
+    text += "high5\t" + DecimalText(estimate.high5) + "\n";
+    text += "expected_payout\t" + DecimalText(estimate.expectedPayout) + "\n";
+    out << text;
+}
+
+PosteriorBars PosteriorBarsOf(const SettingEstimate& estimate)
+{
+    PosteriorBars bars;
+    for (std::size_t s = 0; s < kSettingCount; ++s) {
+        bars.labels[s] = "設定" + std::to_string(s + 1);
+        bars.percent[s] = estimate.probability[s] * 100;
+    }
+    return bars;
+}
+
+std::optional<std::array<double, 2>> AccuracyAt(
+    const SettingModel& model, std::int32_t games, bool hazureKnown)
+{
+    const std::vector<SettingModel::AccuracyPoint>& curve = model.accuracy;
+    if (curve.empty() || games < curve.front().games || games > curve.back().games)
+        return std::nullopt;
+    const auto values = [hazureKnown](const SettingModel::AccuracyPoint& p) {
+        return hazureKnown ? std::array<double, 2> { p.topWithHazure, p.high4WithHazure }
+                           : std::array<double, 2> { p.topWithoutHazure, p.high4WithoutHazure };
+    };
+    const auto upper = std::lower_bound(curve.begin(), curve.end(), games,
+        [](const SettingModel::AccuracyPoint& p, std::int32_t g) { return p.games < g; });
+    if (upper->games == games)
+        return values(*upper);
+    const auto lower = upper - 1;
+    const double t = static_cast<double>(games - lower->games) / (upper->games - lower->games);
+    const auto a = values(*lower);
+    const auto b = values(*upper);
+    return std::array<double, 2> { a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t };
+}
+
+AccuracyChart AccuracyChartOf(const SettingModel& model, std::int32_t games, bool hazureKnown)
+{
+    AccuracyChart chart;
+    chart.topName = "設定的中率";
+    chart.high4Name = "設定4以上の判定的中率";
+    for (const SettingModel::AccuracyPoint& p : model.accuracy) {
+        const auto x = static_cast<double>(p.games);
+        chart.top.push_back({ x, 100 * (hazureKnown ? p.topWithHazure : p.topWithoutHazure) });
+        chart.high4.push_back(
+            { x, 100 * (hazureKnown ? p.high4WithHazure : p.high4WithoutHazure) });
+    }
+    chart.maxGames = model.accuracy.empty() ? 0.0 : model.accuracy.back().games;
+    chart.markGames = std::clamp(static_cast<double>(games), 0.0, chart.maxGames);
+    const std::string where = std::to_string(games) + "ゲームで ";
+    if (const auto at = AccuracyAt(model, games, hazureKnown))
+        chart.markText = where + "設定的中率 " + OneDecimalPercent((*at)[0]) + "・設定4以上 "
+            + OneDecimalPercent((*at)[1]);
+    else if (!model.accuracy.empty() && games < model.accuracy.front().games)
+        chart.markText
+            = where + "(曲線は" + std::to_string(model.accuracy.front().games) + "ゲームから)";
+    else
+        chart.markText
+            = where + "(曲線は" + std::to_string(model.accuracy.back().games) + "ゲームまで)";
+    return chart;
+}

@@ -1,0 +1,93 @@
+#include "estimate/estimate_texts.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+SettingEstimate SampleEstimate()
+{
+    SettingEstimate e;
+    e.probability = { 0.05, 0.1, 0.15, 0.2, 0.2, 0.3 };
+    e.high4 = 0.7;
+    e.high5 = 0.5;
+    e.expectedPayout = 1.0823;
+    return e;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(EstimateTexts, WritesTheTabSeparatedTable)
+{
+    SettingEstimate e = SampleEstimate();
+    // A probability far out in the tail keeps its digits and stays a plain decimal.
+    e.probability[0] = 1.234567e-9;
+    std::ostringstream out;
+    WriteEstimateTsv(out, e);
+    const std::vector<std::string> lines = Lines(out.str());
+    const std::vector<std::string> expected { "", "[設定判別]", "setting\tprobability",
+        "1\t0.000000001234567", "2\t0.100000", "3\t0.150000", "4\t0.200000", "5\t0.200000",
+        "6\t0.300000", "high4\t0.700000", "high5\t0.500000", "expected_payout\t1.08230" };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(EstimateTexts, AlignsTheSummaryForATerminal)
+{
+    const std::vector<std::string> lines = Lines(EstimateText(SampleEstimate()));
+    const std::vector<std::string> expected { "設定1          5.00%", "設定2         10.00%",
+        "設定3         15.00%", "設定4         20.00%", "設定5         20.00%",
+        "設定6         30.00%", "設定4以上     70.00%", "設定5以上     50.00%",
+        "期待機械割   108.23%" };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(CountsText({ 8000, 25, 15, true, 6 }), "ゲーム数:8000  BIG:25  REG:15  純ハズレ:6");
+    EXPECT_EQ(CountsText({ 8000, 25, 15, false, 0 }), "ゲーム数:8000  BIG:25  REG:15  純ハズレ:-");
+}
+
+TEST(EstimateTexts, FeedsThePosteriorBars)
+{
+    const PosteriorBars bars = PosteriorBarsOf(SampleEstimate());
+    EXPECT_EQ(bars.labels[0], "設定1");
+    EXPECT_EQ(bars.labels[5], "設定6");
+    EXPECT_DOUBLE_EQ(bars.percent[2], 15.0);
+    EXPECT_DOUBLE_EQ(bars.percent[5], 30.0);
+}
+
+TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
+{
+    SettingModel model;
+    model.accuracy = { { 500, 0.20, 0.18, 0.60, 0.55 }, { 1000, 0.30, 0.22, 0.70, 0.60 },
+        { 1500, 0.40, 0.30, 0.80, 0.66 } };
+    struct Case
+    {
+        std::int32_t games;
+        bool hazure;
+        double mark;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 1000, true, 1000, "1000ゲームで 設定的中率 30.0%・設定4以上 70.0%" },
+        { 750, false, 750, "750ゲームで 設定的中率 20.0%・設定4以上 57.5%" },
+        { 300, true, 300, "300ゲームで (曲線は500ゲームから)" },
+        { 8000, true, 1500, "8000ゲームで (曲線は1500ゲームまで)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.games);
+        const AccuracyChart chart = AccuracyChartOf(model, c.games, c.hazure);
+        EXPECT_EQ(chart.markText, c.text);
+        EXPECT_DOUBLE_EQ(chart.markGames, c.mark);
+        EXPECT_DOUBLE_EQ(chart.maxGames, 1500);
+        ASSERT_EQ(chart.top.size(), 3u);
+        EXPECT_EQ(chart.top[1], (CurvePoint { 1000, c.hazure ? 30.0 : 22.0 }));
+        EXPECT_EQ(chart.high4[2], (CurvePoint { 1500, c.hazure ? 80.0 : 66.0 }));
+    }
+}
+
+} // namespace
