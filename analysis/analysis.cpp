@@ -1,6 +1,6 @@
 #include "analysis/analysis.h"
 
-#include "analysis/parallel_runs.h"
+#include "analysis/planned_runs.h"
 #include "analysis/run_tally.h"
 #include "machine/codes.h"
 #include "simulation/start_check.h"
@@ -15,13 +15,6 @@ namespace {
 // 16 band columns (64), the per-run done flag (1); rounded up.
 constexpr std::uint64_t kSummaryBytesPerRow = 100;
 constexpr std::uint64_t kFixedBytes = 1u << 20;
-
-// A worker's machine on cache lines of its own: the generator state that one worker writes at
-// every draw must not share a line with fields that another worker reads at every game.
-struct alignas(128) WorkerMachine
-{
-    Slot slot;
-};
 
 std::uint64_t BytesPerRow(std::int32_t bandPoints)
 {
@@ -114,36 +107,23 @@ AnalysisResult RunAnalysis(const AnalysisRequest& request, AnalysisControl& cont
     result.rows.resize(rowCount);
     result.band.medals.resize(rowCount * bandWidth);
 
-    // Each worker copies its machine from one built here, so no run rebuilds the tables.
-    const Slot fresh { RandomSource(0) };
-    const std::int64_t workers = std::min<std::int64_t>(request.threads, request.runs);
-    std::vector<WorkerMachine> machines(static_cast<std::size_t>(workers), WorkerMachine { fresh });
-    const RunPoll poll { &control.cancel, &control.gamesDone };
-
-    const auto play = [&](std::int64_t index, std::int32_t worker) {
-        Slot& slot = machines[static_cast<std::size_t>(worker)].slot;
-        const std::int64_t run = request.firstRun + index;
-        for (std::int32_t s = 0; s < perRun; ++s) {
-            const auto row = static_cast<std::size_t>(index * perRun + s);
-            RestartRun(slot, fresh, request.seed, run);
-            StartRun(slot, request.plan, s + 1);
-            RunTally tally;
-            std::int32_t* band = result.band.medals.data() + row * bandWidth;
-            const bool complete = PlayRun(
-                slot, request.games, tally, result.band.games,
-                [band](std::size_t j, const Slot& played, const RunTally&) {
-                    band[j] = played.medals;
-                },
-                poll);
-            if (!complete)
-                return false;
-            result.rows[row] = tally.Row(slot, run);
-            control.runsDone.fetch_add(1, std::memory_order_relaxed);
-        }
-        return true;
-    };
-    const std::int64_t complete
-        = RunInOrder(request.runs, request.threads, control.cancel, play, whileWaiting);
+    PlannedRuns runs;
+    runs.seed = request.seed;
+    runs.firstRun = request.firstRun;
+    runs.runs = request.runs;
+    runs.plan = request.plan;
+    runs.games = request.games;
+    runs.threads = request.threads;
+    runs.checkpoints = result.band.games;
+    PlannedRunVisitor visitor;
+    visitor.atCheckpoint
+        = [&](std::size_t row, std::size_t j, const Slot& played, const RunTally&) {
+              result.band.medals[row * bandWidth + j] = played.medals;
+          };
+    visitor.finished = [&](std::size_t row, std::int64_t run, std::int32_t, const Slot& played,
+                           const RunTally& tally) { result.rows[row] = tally.Row(played, run); };
+    const std::int64_t complete = PlayPlannedRuns(
+        runs, visitor, control.cancel, control.gamesDone, control.runsDone, whileWaiting);
     if (complete < request.runs) {
         result.partial = true;
         const auto kept = static_cast<std::size_t>(complete * perRun);

@@ -1,6 +1,6 @@
 #include "estimate/count_runs.h"
 
-#include "analysis/parallel_runs.h"
+#include "analysis/planned_runs.h"
 #include "analysis/run_tally.h"
 #include "machine/codes.h"
 #include "simulation/start_check.h"
@@ -9,12 +9,6 @@
 #include <cassert>
 
 namespace {
-
-// A worker's machine on cache lines of its own (see analysis.cpp).
-struct alignas(128) WorkerMachine
-{
-    Slot slot;
-};
 
 constexpr std::uint64_t kFixedBytes = 1u << 20;
 // 純ハズレ among the row's small-role counts (チェリー, 俵, 松, リプレイ, 純ハズレ).
@@ -81,40 +75,31 @@ std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisCo
     counted.medalsIn.resize(rows);
     counted.medalsOut.resize(rows);
 
-    const Slot fresh { RandomSource(0) };
-    const std::int64_t workers = std::min<std::int64_t>(request.threads, request.runs);
-    std::vector<WorkerMachine> machines(static_cast<std::size_t>(workers), WorkerMachine { fresh });
-    const RunPoll poll { &control.cancel, &control.gamesDone };
-
-    const auto play = [&](std::int64_t index, std::int32_t worker) {
-        Slot& slot = machines[static_cast<std::size_t>(worker)].slot;
-        const std::int64_t run = request.firstRun + index;
-        for (std::int32_t s = 0; s < perRun; ++s) {
-            const auto row = static_cast<std::size_t>(index * perRun + s);
-            RestartRun(slot, fresh, request.seed, run);
-            counted.settings[row] = StartRun(slot, request.plan, s + 1);
-            RunTally tally;
-            RunCounts* out = counted.counts.data() + row * width;
-            const bool complete = PlayRun(
-                slot, request.games, tally, request.checkpoints,
-                [out](std::size_t j, const Slot&, const RunTally& t) {
-                    out[j] = { static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeBigWon)),
-                        static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeRegWon)),
-                        static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeHazure)) };
-                },
-                poll);
-            if (!complete)
-                return false;
-            const RunRow whole = tally.Row(slot, run);
-            counted.totals[row] = { whole.big, whole.reg, whole.koyaku[kHazureColumn] };
-            counted.medalsIn[row] = whole.medalsIn;
-            counted.medalsOut[row] = whole.medalsOut;
-            control.runsDone.fetch_add(1, std::memory_order_relaxed);
-        }
-        return true;
+    PlannedRuns runs;
+    runs.seed = request.seed;
+    runs.firstRun = request.firstRun;
+    runs.runs = request.runs;
+    runs.plan = request.plan;
+    runs.games = request.games;
+    runs.threads = request.threads;
+    runs.checkpoints = request.checkpoints;
+    PlannedRunVisitor visitor;
+    visitor.atCheckpoint = [&](std::size_t row, std::size_t j, const Slot&, const RunTally& t) {
+        counted.counts[row * width + j]
+            = { static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeBigWon)),
+                  static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeRegWon)),
+                  static_cast<std::int32_t>(t.NormalOutcomeCount(kOutcomeHazure)) };
     };
-    const std::int64_t complete
-        = RunInOrder(request.runs, request.threads, control.cancel, play, whileWaiting);
+    visitor.finished = [&](std::size_t row, std::int64_t run, std::int32_t setting,
+                           const Slot& played, const RunTally& tally) {
+        const RunRow whole = tally.Row(played, run);
+        counted.settings[row] = setting;
+        counted.totals[row] = { whole.big, whole.reg, whole.koyaku[kHazureColumn] };
+        counted.medalsIn[row] = whole.medalsIn;
+        counted.medalsOut[row] = whole.medalsOut;
+    };
+    const std::int64_t complete = PlayPlannedRuns(
+        runs, visitor, control.cancel, control.gamesDone, control.runsDone, whileWaiting);
     if (complete < request.runs)
         return std::nullopt;
     return counted;
