@@ -3,14 +3,13 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_feeds.h"
 #include "analysis/summary.h"
+#include "app/worker_thread.h"
 #include "results/summary_tables.h"
 
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <memory>
-
-class QThread;
 
 // Plays one analysis at a time on a worker thread and prepares there everything the window
 // shows: the summary, its table and the charts' feeds. The interface thread reads the progress
@@ -36,7 +35,7 @@ public:
 
     // False, doing nothing, while an analysis runs. The request must pass CheckAnalysisRequest.
     bool Start(const AnalysisRequest& request);
-    bool IsRunning() const { return thread != nullptr; }
+    bool IsRunning() const { return worker.IsRunning(); }
     // The analysis stops within a fraction of a second and keeps its complete runs.
     void Cancel();
     bool CancelRequested() const;
@@ -45,20 +44,17 @@ public:
 
     // After Finished: the outcome (null when an error escaped the work), and the error's text.
     std::shared_ptr<const Outcome> TakeOutcome() { return std::move(outcome); }
-    bool Failed() const { return failed; }
-    const QString& ErrorText() const { return error; }
+    bool Failed() const { return worker.Failed(); }
+    const QString& ErrorText() const { return worker.ErrorText(); }
 
 signals:
     void Finished();
 
 private:
-    void WorkerEnded();
-
-    QThread* thread = nullptr;
     std::unique_ptr<AnalysisControl> control;
     // Set when the window goes: the worker then skips the summary.
     std::shared_ptr<std::atomic<bool>> abandoned;
     std::shared_ptr<Outcome> outcome;
-    bool failed = false;
-    QString error;
+    // Declared last: destroyed first, it waits for the work that uses the members above.
+    WorkerThread worker;
 };

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/worker_thread.h"
 #include "simulation/background_run.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
-
-class QThread;
 
 // Runs one piece of work at a time on a worker thread. The work gets the job's RunControl
 // (cancel flag and progress counters, read here by the interface thread); an exception that
@@ -25,22 +24,19 @@ public:
 
     // False, doing nothing, while earlier work is still running.
     bool Start(Work work);
-    bool IsRunning() const { return thread != nullptr; }
+    bool IsRunning() const { return worker.IsRunning(); }
     void Cancel();
     bool CancelRequested() const;
     RunControl::Progress Progress() const;
     // After Finished: whether an error escaped the work, and its text (possibly empty).
-    bool Failed() const { return failed; }
-    const QString& ErrorText() const { return error; }
+    bool Failed() const { return worker.Failed(); }
+    const QString& ErrorText() const { return worker.ErrorText(); }
 
 signals:
     void Finished();
 
 private:
-    void WorkerEnded();
-
-    QThread* thread = nullptr;
     std::unique_ptr<RunControl> control;
-    bool failed = false;
-    QString error;
+    // Declared after the control: destroyed first, it waits for the work that uses the control.
+    WorkerThread worker;
 };
