@@ -7,6 +7,7 @@
 #include "app/analysis_window.h"
 #include "app/application.h"
 #include "app/dialogs.h"
+#include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
 #include "chart/spread_series.h"
 #include "simulation/integer_conversion.h"
@@ -32,64 +33,6 @@
 #include <sstream>
 
 namespace {
-
-// Answers every dialog at once and records the boxes shown.
-class FakeDialogs final : public Dialogs
-{
-public:
-    struct Box
-    {
-        QString caption;
-        QString text;
-    };
-
-    void ShowInputError(QWidget*, const QString& text) override
-    {
-        boxes.push_back({ QStringLiteral("エラー"), text });
-    }
-    void ShowGeneralError(QWidget*, const QString& text) override
-    {
-        boxes.push_back({ QStringLiteral("Zoruravuv"), text });
-    }
-    bool RunOpenDialog(QWidget*, FileDialogState& state) override
-    {
-        return Answer(openAnswers, state.fileName);
-    }
-    bool RunSaveDialog(QWidget*, FileDialogState& state) override
-    {
-        return Answer(saveAnswers, state.fileName);
-    }
-    void ShowAboutBox(TAboutBox&) override { }
-    bool RunExportDialog(QWidget*, ExportDialogState& state) override
-    {
-        if (exportAnswers.isEmpty())
-            return false;
-        const auto [name, type] = exportAnswers.takeFirst();
-        state.fileName = name;
-        state.filterIndex = type;
-        return true;
-    }
-
-    QList<Box> boxes;
-    QStringList openAnswers;
-    QStringList saveAnswers;
-    QList<std::pair<QString, int>> exportAnswers;
-
-private:
-    static bool Answer(QStringList& answers, QString& fileName)
-    {
-        if (answers.isEmpty())
-            return false;
-        fileName = answers.takeFirst();
-        return true;
-    }
-};
-
-class FakeShell final : public Shell
-{
-public:
-    bool Open(const QUrl&, const QStringList&) override { return true; }
-};
 
 QString Text(std::string_view text)
 {

@@ -2,6 +2,7 @@
 #include "app/application.h"
 #include "app/background_job.h"
 #include "app/dialogs.h"
+#include "app/fake_dialogs_test_util.h"
 #include "app/help_window.h"
 #include "app/links.h"
 #include "app/main_form.h"
@@ -46,86 +47,6 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 1234567;
-
-// Answers every dialog at once and records what was asked.
-class FakeDialogs final : public Dialogs
-{
-public:
-    struct Box
-    {
-        QString caption;
-        QString text;
-    };
-
-    void ShowInputError(QWidget*, const QString& text) override
-    {
-        boxes.push_back({ QStringLiteral("エラー"), text });
-    }
-    void ShowGeneralError(QWidget*, const QString& text) override
-    {
-        boxes.push_back({ QStringLiteral("Zoruravuv"), text });
-    }
-    // A null answer cancels the dialog; so does a missing one.
-    bool RunOpenDialog(QWidget*, FileDialogState& state) override
-    {
-        return Answer(openAnswers, openNamesShown, state);
-    }
-    bool RunSaveDialog(QWidget*, FileDialogState& state) override
-    {
-        return Answer(saveAnswers, saveNamesShown, state);
-    }
-    void ShowAboutBox(TAboutBox&) override { ++aboutShown; }
-    // An export answer names the file and the type chosen; none cancels.
-    bool RunExportDialog(QWidget*, ExportDialogState& state) override
-    {
-        exportNamesShown.push_back(state.fileName);
-        if (exportAnswers.isEmpty())
-            return false;
-        const auto [name, type] = exportAnswers.takeFirst();
-        state.fileName = name;
-        state.filterIndex = type;
-        return true;
-    }
-
-    QList<Box> boxes;
-    QList<std::pair<QString, int>> exportAnswers;
-    QStringList exportNamesShown;
-    QStringList openAnswers;
-    QStringList saveAnswers;
-    QStringList openNamesShown;
-    QStringList saveNamesShown;
-    int aboutShown = 0;
-
-private:
-    static bool Answer(QStringList& answers, QStringList& shown, FileDialogState& state)
-    {
-        shown.push_back(state.fileName);
-        if (answers.isEmpty())
-            return false;
-        const QString answer = answers.takeFirst();
-        if (answer.isNull())
-            return false;
-        state.fileName = answer;
-        return true;
-    }
-};
-
-class FakeShell final : public Shell
-{
-public:
-    struct Request
-    {
-        QUrl target;
-        QStringList parameters;
-    };
-    bool Open(const QUrl& target, const QStringList& parameters) override
-    {
-        requests.push_back({ target, parameters });
-        return opens;
-    }
-    QList<Request> requests;
-    bool opens = true;
-};
 
 // A window whose run fails at its message point (on the worker thread), on the run numbered
 // `failingRun` (from 1).
