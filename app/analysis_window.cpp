@@ -5,6 +5,7 @@
 #include "app/background_job.h"
 #include "app/main_form.h"
 #include "app/owner_data_list_view.h"
+#include "app/report_header.h"
 #include "app/text_table_model.h"
 #include "simulation/memory_budget.h"
 
@@ -64,18 +65,6 @@ QLabel* NewLabel(const QString& text, QWidget* buddy = nullptr)
     if (buddy != nullptr)
         label->setBuddy(buddy);
     return label;
-}
-
-// The look of the main window's report lists: one text line per row, whole-row selection,
-// left-aligned headers at their designed widths that can be dragged wider.
-void SetUpHeader(QHeaderView* header, const std::vector<ListColumn>& columns)
-{
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        header->resizeSection(static_cast<int>(c), columns[c].width);
 }
 
 } // namespace
@@ -278,7 +267,7 @@ QWidget* TAnalysisWindow::BuildResults()
     summaryView->setSelectionBehavior(QAbstractItemView::SelectRows);
     summaryView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SetUpHeader(summaryView->header(), summaryModel->Columns());
+    SetUpReportHeader(summaryView->header(), summaryModel->Columns());
     summaryView->setMinimumHeight(120);
     splitter->addWidget(summaryView);
 
@@ -322,7 +311,7 @@ QWidget* TAnalysisWindow::BuildResults()
     runListView = new OwnerDataListView;
     runListView->setObjectName(QStringLiteral("RunListView"));
     runListView->setModel(runModel);
-    SetUpHeader(runListView->Header(), runModel->Columns());
+    SetUpReportHeader(runListView->Header(), runModel->Columns());
     runListView->Header()->setSectionsClickable(true);
     runListView->Header()->setSortIndicatorShown(true);
     runListView->Header()->setSortIndicator(0, Qt::AscendingOrder);

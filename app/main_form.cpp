@@ -4,6 +4,7 @@
 #include "app/background_job.h"
 #include "app/estimate_window.h"
 #include "app/owner_data_list_view.h"
+#include "app/report_header.h"
 #include "app/text_table_model.h"
 #include "app/window_layout.h"
 #include "chart/result_charts.h"
@@ -74,18 +75,6 @@ Widget* Placed(Widget* widget, const QString& name, const QRect& geometry)
     return widget;
 }
 
-// The look of a report list: one text line per row, whole-row selection, left-aligned headers
-// that start at their designed widths and can be dragged wider.
-void SetUpHeader(QHeaderView* header, const std::vector<ListColumn>& columns)
-{
-    header->setStretchLastSection(false);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setHighlightSections(false);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        header->resizeSection(static_cast<int>(c), columns[c].width);
-}
-
 QTreeView* NewReportList(
     QWidget* parent, const QString& name, const QRect& geometry, TextTableModel* model)
 {
@@ -100,7 +89,7 @@ QTreeView* NewReportList(
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    SetUpHeader(view->header(), model->Columns());
+    SetUpReportHeader(view->header(), model->Columns());
     return view;
 }
 
@@ -112,7 +101,7 @@ OwnerDataListView* NewPlayList(
 {
     auto* view = Placed(new OwnerDataListView(parent), name, geometry);
     view->setModel(model);
-    SetUpHeader(view->Header(), model->Columns());
+    SetUpReportHeader(view->Header(), model->Columns());
     return view;
 }
 
