@@ -3,8 +3,7 @@
 // and band of 100 against 100,000 runs drawn.
 #include "analysis/analysis_feeds.h"
 #include "app/analysis_window.h"
-#include "app/application.h"
-#include "app/dialogs.h"
+#include "bench/gui_bench_support.h"
 #include "chart/analysis_charts.h"
 
 #include <QApplication>
@@ -23,40 +22,14 @@
 
 namespace {
 
-class NoDialogs final : public Dialogs
-{
-public:
-    void ShowInputError(QWidget*, const QString&) override { }
-    void ShowGeneralError(QWidget*, const QString&) override { }
-    bool RunOpenDialog(QWidget*, FileDialogState&) override { return false; }
-    bool RunSaveDialog(QWidget*, FileDialogState&) override { return false; }
-    void ShowAboutBox(TAboutBox&) override { }
-    bool RunExportDialog(QWidget*, ExportDialogState&) override { return false; }
-};
-
-void App()
-{
-    static int argc = 1;
-    static char name[] = "gui_analysis_bench";
-    static char* argv[] = { name, nullptr };
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto created = std::make_unique<QApplication>(argc, argv);
-        static QTranslator translator;
-        SetUpApplication(*created, translator);
-        return created;
-    }();
-}
-
 // Play数 8,000 x 試行回数 10,000 at setting 6 on every core: from 開始 until the results are on
 // the window and each of the four charts has been drawn. A 5 ms timer on the interface thread
 // measures the longest gap between its ticks, from 開始 until a tick after the results are
 // shown.
 void BM_AnalysisWindow80M(benchmark::State& state)
 {
-    App();
-    NoDialogs dialogs;
+    BenchApplication();
+    BenchDialogs dialogs;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     double toResultsMs = 0;
     double toChartsMs = 0;
@@ -147,7 +120,7 @@ std::shared_ptr<const AnalysisChartFeeds> Feeds(std::int32_t runs)
 // Feeding the histogram and the band of the largest group and drawing both.
 void BM_DrawHistogramAndBand(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     const auto feeds = Feeds(static_cast<std::int32_t>(state.range(0)));
     QWidget top;
     std::array<QWidget*, 4> areas {};

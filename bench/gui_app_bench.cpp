@@ -1,8 +1,7 @@
 // From the start command to the results on screen, and from opening a file to the results on
 // screen, for long runs; with the peak memory per game.
-#include "app/application.h"
-#include "app/dialogs.h"
 #include "app/main_form.h"
+#include "bench/gui_bench_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,52 +20,6 @@
 #include <string>
 
 namespace {
-
-class AnsweringDialogs final : public Dialogs
-{
-public:
-    void ShowInputError(QWidget*, const QString&) override { }
-    void ShowGeneralError(QWidget*, const QString&) override { }
-    bool RunOpenDialog(QWidget*, FileDialogState& state) override
-    {
-        state.fileName = answer;
-        return true;
-    }
-    bool RunSaveDialog(QWidget*, FileDialogState& state) override
-    {
-        state.fileName = answer;
-        return true;
-    }
-    void ShowAboutBox(TAboutBox&) override { }
-    bool RunExportDialog(QWidget*, ExportDialogState& state) override
-    {
-        state.fileName = answer;
-        return true;
-    }
-    QString answer;
-};
-
-class SilentShell final : public Shell
-{
-public:
-    bool Open(const QUrl&, const QStringList&) override { return true; }
-};
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "gui_app_bench";
-    static char* argv[] = { name, nullptr };
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto created = std::make_unique<QApplication>(argc, argv);
-        static QTranslator translator;
-        SetUpApplication(*created, translator);
-        return created;
-    }();
-    return *app;
-}
 
 // A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
 std::int64_t StatusBytes(const std::string& field)
@@ -108,10 +61,10 @@ void ShowOnScreen(TMainForm& form)
 
 void BM_StartToScreen(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     const auto games = static_cast<std::int64_t>(state.range(0));
-    AnsweringDialogs dialogs;
-    SilentShell shell;
+    BenchDialogs dialogs;
+    BenchShell shell;
     double bytesPerGame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -146,10 +99,10 @@ BENCHMARK(BM_StartToScreen)
 // not stay beside the new ones.
 void BM_NextStartToScreen(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     const auto games = static_cast<std::int64_t>(state.range(0));
-    AnsweringDialogs dialogs;
-    SilentShell shell;
+    BenchDialogs dialogs;
+    BenchShell shell;
     double bytesPerGame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -178,10 +131,10 @@ BENCHMARK(BM_NextStartToScreen)->Arg(10'000'000)->Unit(benchmark::kMillisecond)-
 
 void BM_OpenToScreen(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     const auto games = static_cast<std::int64_t>(state.range(0));
-    AnsweringDialogs dialogs;
-    SilentShell shell;
+    BenchDialogs dialogs;
+    BenchShell shell;
     QTemporaryDir directory;
     dialogs.answer = directory.filePath("bench.hbx");
     {

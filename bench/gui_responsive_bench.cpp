@@ -1,8 +1,7 @@
 // How long the window's interface thread goes without a clock tick while a long run plays on
 // the worker and its results are put on the window: the window is frozen only for that long.
-#include "app/application.h"
-#include "app/dialogs.h"
 #include "app/main_form.h"
+#include "bench/gui_bench_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,43 +15,11 @@
 
 namespace {
 
-class NoDialogs final : public Dialogs
-{
-public:
-    void ShowInputError(QWidget*, const QString&) override { }
-    void ShowGeneralError(QWidget*, const QString&) override { }
-    bool RunOpenDialog(QWidget*, FileDialogState&) override { return false; }
-    bool RunSaveDialog(QWidget*, FileDialogState&) override { return false; }
-    void ShowAboutBox(TAboutBox&) override { }
-    bool RunExportDialog(QWidget*, ExportDialogState&) override { return false; }
-};
-
-class NoShell final : public Shell
-{
-public:
-    bool Open(const QUrl&, const QStringList&) override { return true; }
-};
-
-void App()
-{
-    static int argc = 1;
-    static char name[] = "gui_responsive_bench";
-    static char* argv[] = { name, nullptr };
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto created = std::make_unique<QApplication>(argc, argv);
-        static QTranslator translator;
-        SetUpApplication(*created, translator);
-        return created;
-    }();
-}
-
 void BM_LongestTickGapDuringARun(benchmark::State& state)
 {
-    App();
-    NoDialogs dialogs;
-    NoShell shell;
+    BenchApplication();
+    BenchDialogs dialogs;
+    BenchShell shell;
     double longestMs = 0;
     double toResultsMs = 0;
     double ticks = 0;
