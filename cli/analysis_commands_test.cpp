@@ -21,7 +21,7 @@ std::string Contents(const fs::path& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-using AnalysisCommands = CliFolderTest;
+using AnalysisCommands = TempFolderTest;
 
 } // namespace
 

@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-using CliFiles = CliFolderTest;
+using CliFiles = TempFolderTest;
 
 TEST(Cli, RejectedInputsExitWithTwoAndTheWindowsMessages)
 {

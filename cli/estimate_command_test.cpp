@@ -12,7 +12,7 @@
 
 namespace {
 
-using EstimateCommand = CliFolderTest;
+using EstimateCommand = TempFolderTest;
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -59,8 +59,9 @@ foreach(folder ${checked_folders})
                 if(included IN_LIST allowed_${folder} OR "file:${path}" IN_LIST allowed_${folder})
                     continue()
                 endif()
-                # Tests may also use the test-only helpers.
-                if(included STREQUAL "testing" AND source MATCHES "_test\\.cpp$")
+                # Tests and their helpers may also use the test-only helpers.
+                if(included STREQUAL "testing"
+                    AND source MATCHES "(_test\\.cpp|_test_support\\.h|_test_util\\.h)$")
                     continue()
                 endif()
                 list(APPEND violations "${source}: ${folder}/ must not include ${path}")

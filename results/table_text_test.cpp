@@ -1,6 +1,7 @@
 #include "results/table_text.h"
 #include "results/test_csv.h"
 #include "simulation/background_run.h"
+#include "testing/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,33 +23,7 @@ TextTable SampleTable(std::size_t rows)
     return table;
 }
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-class TableFileTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        directory = std::filesystem::temp_directory_path()
-            / ("table_text_test_"
-                + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                + testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-    std::size_t FileCount() const
-    {
-        return static_cast<std::size_t>(std::distance(
-            std::filesystem::directory_iterator(directory), std::filesystem::directory_iterator()));
-    }
-
-    std::filesystem::path directory;
-};
+using TableFileTest = TempFolderTest;
 
 } // namespace
 
@@ -96,7 +71,7 @@ TEST(TableText, TsvAndCsvLines)
 TEST_F(TableFileTest, CsvRoundTripWithByteOrderMark)
 {
     const TextTable table = SampleTable(10000);
-    const std::filesystem::path path = directory / "list.csv";
+    const std::filesystem::path path = folder / "list.csv";
     const TableFileResult result = WriteTableFile(path.string(), table, TableFormat::kCsv);
     ASSERT_EQ(result.status, TableFileResult::Status::kWritten);
     const std::string bytes = ReadAll(path);
@@ -111,7 +86,7 @@ TEST_F(TableFileTest, CsvRoundTripWithByteOrderMark)
     }
     EXPECT_EQ(FileCount(), 1u); // no temporary file is left
 
-    const std::filesystem::path tsv = directory / "list.txt";
+    const std::filesystem::path tsv = folder / "list.txt";
     ASSERT_EQ(WriteTableFile(tsv.string(), table, TableFormat::kTsv).status,
         TableFileResult::Status::kWritten);
     EXPECT_EQ(ReadAll(tsv), TableText(table, { { 0, table.rowCount } }));
@@ -119,7 +94,7 @@ TEST_F(TableFileTest, CsvRoundTripWithByteOrderMark)
 
 TEST_F(TableFileTest, CancelOrFailureLeavesTheFileAsItWas)
 {
-    const std::filesystem::path path = directory / "kept.csv";
+    const std::filesystem::path path = folder / "kept.csv";
     std::ofstream(path) << "old";
     RunControl cancelled;
     cancelled.RequestCancel();
@@ -129,7 +104,7 @@ TEST_F(TableFileTest, CancelOrFailureLeavesTheFileAsItWas)
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_EQ(FileCount(), 1u);
 
-    const std::string missing = (directory / "no-folder" / "x.csv").string();
+    const std::string missing = (folder / "no-folder" / "x.csv").string();
     const TableFileResult failed = WriteTableFile(missing, SampleTable(3), TableFormat::kCsv);
     EXPECT_EQ(failed.status, TableFileResult::Status::kFailed);
     EXPECT_NE(failed.message.find(missing), std::string::npos);

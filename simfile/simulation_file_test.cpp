@@ -1,5 +1,6 @@
 #include "simfile/simulation_file.h"
 #include "simulation/simulation_run.h"
+#include "testing/temp_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -31,35 +32,13 @@ std::string Bytes(std::initializer_list<int> values)
     return out;
 }
 
-class SimulationFileOnDisk : public testing::Test
+class SimulationFileOnDisk : public TempFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path()
-            / ("zoruravuv-simfile-" + std::to_string(::getpid()) + "-"
-                + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    static std::string ReadAll(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), {} };
-    }
     static void WriteAll(const fs::path& path, const std::string& bytes)
     {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::size_t FilesInFolder() const
-    {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-    }
-
-    fs::path folder;
 };
 
 const MemoryBudget kAmple(1ull << 40);
@@ -209,7 +188,7 @@ TEST_F(SimulationFileOnDisk, RunSurvivesASaveAndAnOpen)
     const std::string first = ReadAll(path);
     ASSERT_TRUE(WriteSimulationFile(path.string(), header, history).ok);
     EXPECT_EQ(ReadAll(path), first);
-    EXPECT_EQ(FilesInFolder(), 1u); // no temporary file left behind
+    EXPECT_EQ(FileCount(), 1u); // no temporary file left behind
 }
 
 TEST_F(SimulationFileOnDisk, FailuresAreReportedAndLeaveTheOldFile)
@@ -243,7 +222,7 @@ TEST_F(SimulationFileOnDisk, FailuresAreReportedAndLeaveTheOldFile)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(full.ok);
     EXPECT_EQ(ReadAll(existing), "previous contents");
-    EXPECT_EQ(FilesInFolder(), 2u); // old.hbx and dir.hbx: the partial file was removed
+    EXPECT_EQ(FileCount(), 2u); // old.hbx and dir.hbx: the partial file was removed
 }
 
 TEST_F(SimulationFileOnDisk, ReadErrors)

@@ -3,6 +3,7 @@
 #include "simfile/simulation_file_writer.h"
 #include "simulation/game_block_test_util.h"
 #include "simulation/simulation_run.h"
+#include "testing/temp_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,24 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SimulationFileWriterOnDisk : public testing::Test
+class SimulationFileWriterOnDisk : public TempFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path()
-            / ("zoruravuv-writer-" + std::to_string(::getpid()) + "-"
-                + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    static std::string ReadAll(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), {} };
-    }
     std::vector<std::string> FileNames() const
     {
         std::vector<std::string> names;
@@ -42,8 +28,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path folder;
 };
 
 // Writes `history` through the writer in blocks of `blockSize` games, as lists or as records.
