@@ -2,12 +2,15 @@
 
 namespace {
 
-// Medals paid for each outcome code: in a normal game (the machine's table of normal payouts)
-// and in a bonus game (15 for every role that pays; 純ハズレ and JACハズレ pay nothing).
-constexpr std::array<std::array<std::int64_t, RunTally::kOutcomeCount>, 2> kPayout { {
-    { 0, 4, 10, 5, 0, 0, 15, 15, 0, 0, 0, 0, 0 },
-    { 0, 0, 15, 0, 0, 0, 0, 0, 15, 15, 15, 0, 15 },
-} };
+// Medals paid for each outcome code: in a normal game and in a bonus game, as the machine pays.
+constexpr std::array<std::array<std::int64_t, RunTally::kOutcomeCount>, 2> kPayout = [] {
+    std::array<std::array<std::int64_t, RunTally::kOutcomeCount>, 2> payout {};
+    for (std::size_t code = 0; code < RunTally::kOutcomeCount; ++code) {
+        payout[0][code] = NormalGamePayout(static_cast<std::int32_t>(code));
+        payout[1][code] = BonusGamePayout(static_cast<std::int32_t>(code));
+    }
+    return payout;
+}();
 
 }
 

@@ -18,7 +18,7 @@
 class RunTally
 {
 public:
-    static constexpr std::size_t kOutcomeCount = 13;
+    static constexpr std::size_t kOutcomeCount = kOutcomeJacIn + 1;
 
     // Counts the game the machine has just played.
     void Count(const Slot& slot)

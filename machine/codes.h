@@ -116,6 +116,22 @@ constexpr std::int32_t NormalGamePayout(std::int32_t code)
     }
 }
 
+// What a bonus game pays for the outcome it shows: every win pays kBonusPayout; 純ハズレ and
+// JACハズレ pay nothing.
+constexpr std::int32_t BonusGamePayout(std::int32_t code)
+{
+    switch (code) {
+    case kOutcomeTawara:
+    case kOutcomeSevenSingle:
+    case kOutcomeSevenDouble:
+    case kOutcomeJac:
+    case kOutcomeJacIn:
+        return kBonusPayout;
+    default:
+        return 0;
+    }
+}
+
 // The games of a bonus, as `bonusGame` numbers them. A BIG has a first stage of 27 games and up
 // to three JAC rounds of a JAC-IN game and eight JAC games each. The rounds are numbered so that
 // the last one always ends on game 54: a BIG with fewer JAC-INs in its first stage skips the
