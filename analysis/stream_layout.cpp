@@ -18,6 +18,37 @@ std::int32_t RowsPerRun(const SettingPlan& plan)
     return plan.kind == SettingPlan::Kind::All ? kMaxSetting : 1;
 }
 
+std::variant<std::array<std::int32_t, 6>, std::string> ParseWeights(std::string_view text,
+    std::string_view label,
+    const std::function<std::optional<std::string>(std::int32_t weight)>& checkWeight)
+{
+    const std::string countMessage = "設定配分の重みは、6つをカンマ区切りで指定してください。";
+    std::array<std::int32_t, 6> weights {};
+    std::size_t count = 0;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        if (count == weights.size())
+            return countMessage;
+        const std::optional<std::int32_t> weight = ConvertInteger(item);
+        if (!weight) {
+            return label.empty() ? ConversionErrorText(item)
+                                 : std::string(label) + ": " + ConversionErrorText(item);
+        }
+        if (checkWeight) {
+            if (auto refusal = checkWeight(*weight))
+                return std::move(*refusal);
+        }
+        weights[count++] = *weight;
+        if (comma == std::string_view::npos)
+            break;
+        text = text.substr(comma + 1);
+    }
+    if (count != weights.size())
+        return countMessage;
+    return weights;
+}
+
 std::variant<SettingPlan, std::string> ParseSettingPlan(std::string_view text)
 {
     SettingPlan plan;
@@ -32,27 +63,18 @@ std::variant<SettingPlan, std::string> ParseSettingPlan(std::string_view text)
     constexpr std::string_view kMixPrefix = "mix:";
     if (text.substr(0, kMixPrefix.size()) == kMixPrefix) {
         plan.kind = SettingPlan::Kind::Mix;
-        std::string_view rest = text.substr(kMixPrefix.size());
-        std::size_t count = 0;
+        auto weights = ParseWeights(text.substr(kMixPrefix.size()), {},
+            [](std::int32_t weight) -> std::optional<std::string> {
+                if (weight < 0)
+                    return std::string("設定配分の重みは、0以上にしてください。");
+                return std::nullopt;
+            });
+        if (auto* message = std::get_if<std::string>(&weights))
+            return std::move(*message);
+        plan.weights = std::get<0>(weights);
         std::int64_t total = 0;
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view item = rest.substr(0, comma);
-            if (count == plan.weights.size())
-                return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
-            const std::optional<std::int32_t> weight = ConvertInteger(item);
-            if (!weight)
-                return ConversionErrorText(item);
-            if (*weight < 0)
-                return std::string("設定配分の重みは、0以上にしてください。");
-            plan.weights[count++] = *weight;
-            total += *weight;
-            if (comma == std::string_view::npos)
-                break;
-            rest = rest.substr(comma + 1);
-        }
-        if (count != plan.weights.size())
-            return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
+        for (std::int32_t weight : plan.weights)
+            total += weight;
         if (total <= 0)
             return std::string("設定配分の重みの合計は、1以上にしてください。");
         return plan;

@@ -1,5 +1,6 @@
 #include "estimate/estimate_input.h"
 
+#include "analysis/stream_layout.h"
 #include "simulation/integer_conversion.h"
 
 #include <optional>
@@ -23,25 +24,7 @@ std::optional<std::int32_t> Number(
 
 std::variant<SettingPrior, std::string> ParseSettingPrior(std::string_view text)
 {
-    SettingPrior prior {};
-    std::size_t count = 0;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        if (count == prior.size())
-            return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
-        std::string error;
-        const std::optional<std::int32_t> weight = Number("設定配分", item, error);
-        if (!weight)
-            return error;
-        prior[count++] = *weight;
-        if (comma == std::string_view::npos)
-            break;
-        text = text.substr(comma + 1);
-    }
-    if (count != prior.size())
-        return std::string("設定配分の重みは、6つをカンマ区切りで指定してください。");
-    return prior;
+    return ParseWeights(text, "設定配分");
 }
 
 std::variant<EstimateInput, std::string> ParseEstimateTexts(const EstimateTexts& texts)
