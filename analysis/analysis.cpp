@@ -1,8 +1,8 @@
 #include "analysis/analysis.h"
 
-#include "analysis/planned_runs.h"
-#include "analysis/run_tally.h"
 #include "machine/codes.h"
+#include "runs/planned_runs.h"
+#include "runs/run_tally.h"
 #include "simulation/start_check.h"
 
 #include <algorithm>
@@ -22,23 +22,6 @@ std::uint64_t BytesPerRow(std::int32_t bandPoints)
     return sizeof(RunRow) + bandGames * sizeof(std::int32_t) + kSummaryBytesPerRow;
 }
 
-std::optional<std::string> CheckPlan(const SettingPlan& plan)
-{
-    if (plan.kind == SettingPlan::Kind::Fixed && !IsValidSetting(plan.setting))
-        return std::string(kSettingInvalidMessage);
-    if (plan.kind == SettingPlan::Kind::Mix) {
-        std::int64_t total = 0;
-        for (std::int32_t weight : plan.weights) {
-            if (weight < 0)
-                return std::string("設定配分の重みは、0以上にしてください。");
-            total += weight;
-        }
-        if (total <= 0)
-            return std::string("設定配分の重みの合計は、1以上にしてください。");
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::vector<std::int32_t> BandGameCounts(std::int32_t games, std::int32_t points)
@@ -53,10 +36,7 @@ std::vector<std::int32_t> BandGameCounts(std::int32_t games, std::int32_t points
     return counts;
 }
 
-std::int64_t AnalysisRowCount(const AnalysisRequest& request)
-{
-    return std::int64_t { request.runs } * RowsPerRun(request.plan);
-}
+std::int64_t AnalysisRowCount(const AnalysisRequest& request) { return RunsRowCount(request); }
 
 std::uint64_t AnalysisMemoryBytes(const AnalysisRequest& request)
 {
@@ -68,19 +48,8 @@ std::uint64_t AnalysisMemoryBytes(const AnalysisRequest& request)
 std::optional<std::string> CheckAnalysisRequest(
     const AnalysisRequest& request, std::uint64_t availableBytes)
 {
-    if (request.games < 1)
-        return std::string(kPlayNumBelowOneMessage);
-    if (request.runs < 1)
-        return std::string("試行回数は、1以上にしてください。");
-    if (auto planError = CheckPlan(request.plan))
-        return planError;
-    if (request.firstRun < 0)
-        return std::string("開始番号は、0以上にしてください。");
-    if (request.firstRun + request.runs - 1 > kMaxRunIndex)
-        return "開始番号 + 試行回数 - 1 は、" + std::to_string(kMaxRunIndex)
-            + "以下にしてください。";
-    if (request.threads < 1)
-        return std::string("スレッド数は、1以上にしてください。");
+    if (auto refusal = CheckRunsRequest(request))
+        return refusal;
     if (request.bandPoints < 0 || request.bandPoints > kMaxBandPoints)
         return "帯グラフの点数は、0～" + std::to_string(kMaxBandPoints) + "にしてください。";
     if (AnalysisMemoryBytes(request) > availableBytes) {
@@ -94,8 +63,8 @@ std::optional<std::string> CheckAnalysisRequest(
     return std::nullopt;
 }
 
-AnalysisResult RunAnalysis(const AnalysisRequest& request, AnalysisControl& control,
-    const std::function<void()>& whileWaiting)
+AnalysisResult RunAnalysis(
+    const AnalysisRequest& request, RunsControl& control, const std::function<void()>& whileWaiting)
 {
     assert(!CheckAnalysisRequest(request, ~std::uint64_t { 0 }));
     AnalysisResult result;
@@ -107,14 +76,6 @@ AnalysisResult RunAnalysis(const AnalysisRequest& request, AnalysisControl& cont
     result.rows.resize(rowCount);
     result.band.medals.resize(rowCount * bandWidth);
 
-    PlannedRuns runs;
-    runs.seed = request.seed;
-    runs.firstRun = request.firstRun;
-    runs.runs = request.runs;
-    runs.plan = request.plan;
-    runs.games = request.games;
-    runs.threads = request.threads;
-    runs.checkpoints = result.band.games;
     PlannedRunVisitor visitor;
     visitor.atCheckpoint
         = [&](std::size_t row, std::size_t j, const Slot& played, const RunTally&) {
@@ -122,8 +83,8 @@ AnalysisResult RunAnalysis(const AnalysisRequest& request, AnalysisControl& cont
           };
     visitor.finished = [&](std::size_t row, std::int64_t run, std::int32_t, const Slot& played,
                            const RunTally& tally) { result.rows[row] = tally.Row(played, run); };
-    const std::int64_t complete = PlayPlannedRuns(
-        runs, visitor, control.cancel, control.gamesDone, control.runsDone, whileWaiting);
+    const std::int64_t complete
+        = PlayPlannedRuns(request, result.band.games, visitor, control, whileWaiting);
     if (complete < request.runs) {
         result.partial = true;
         const auto kept = static_cast<std::size_t>(complete * perRun);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "analysis/run_row.h"
-#include "analysis/stream_layout.h"
+#include "runs/run_row.h"
+#include "runs/runs_request.h"
+#include "runs/stream_layout.h"
 
 #include <atomic>
 #include <cstdint>
@@ -13,16 +14,9 @@
 // The band of 差枚 against games uses the balance at this many game counts at most.
 inline constexpr std::int32_t kMaxBandPoints = 200;
 
-// An analysis: runs firstRun .. firstRun + runs - 1 of the stream layout, each of `games`
-// normal games, on `threads` threads.
-struct AnalysisRequest
+// An analysis: the runs, and how many game counts the band of 差枚 samples.
+struct AnalysisRequest : RunsRequest
 {
-    std::int32_t games = 1; // Play数
-    std::int32_t runs = 1; // 試行回数 (run indices; six rows each with SettingPlan::Kind::All)
-    SettingPlan plan;
-    std::uint32_t seed = 0;
-    std::int64_t firstRun = 0;
-    std::int32_t threads = 1;
     std::int32_t bandPoints = kMaxBandPoints; // 0 keeps no band samples
 
     bool operator==(const AnalysisRequest&) const = default;
@@ -40,19 +34,10 @@ std::int64_t AnalysisRowCount(const AnalysisRequest& request);
 std::uint64_t AnalysisMemoryBytes(const AnalysisRequest& request);
 
 // Why the request cannot run, as the Japanese message for the user, or nullopt when it can:
-// games, runs and threads at least 1, a valid plan, run indices from 0 to kMaxRunIndex, and
-// AnalysisMemoryBytes within `availableBytes` (the caller's figure, e.g. SystemAvailableMemory).
+// runs that CheckRunsRequest accepts, and AnalysisMemoryBytes within `availableBytes` (the caller's
+// figure, e.g. SystemAvailableMemory).
 std::optional<std::string> CheckAnalysisRequest(
     const AnalysisRequest& request, std::uint64_t availableBytes);
-
-// Shared by the caller and the workers of one analysis. The caller may set `cancel` at any
-// time and read the counters at any time (for example from a timer).
-struct AnalysisControl
-{
-    std::atomic<bool> cancel { false };
-    std::atomic<std::int64_t> runsDone { 0 }; // rows completed
-    std::atomic<std::int64_t> gamesDone { 0 }; // normal games played, updated every few thousand
-};
 
 // The balance of every row at the band's game counts.
 struct BandSamples
@@ -77,5 +62,5 @@ struct AnalysisResult
 // Plays the analysis (the request must pass CheckAnalysisRequest). Results are identical for
 // every thread count. `whileWaiting` is called on the calling thread about every 100 ms while
 // the workers play.
-AnalysisResult RunAnalysis(const AnalysisRequest& request, AnalysisControl& control,
+AnalysisResult RunAnalysis(const AnalysisRequest& request, RunsControl& control,
     const std::function<void()>& whileWaiting = {});

@@ -16,7 +16,7 @@ AnalysisResult Played(const char* plan, std::int32_t runs)
     request.seed = 99;
     request.threads = 2;
     request.bandPoints = 7;
-    AnalysisControl control;
+    RunsControl control;
     return RunAnalysis(request, control);
 }
 

@@ -14,9 +14,6 @@
 inline constexpr std::string_view kAllSettingsText = "全設定";
 inline constexpr std::string_view kSettingMixText = "設定配分";
 
-// The most threads an analysis may ask for.
-inline constexpr std::int32_t kMaxAnalysisThreads = 256;
-
 struct AnalysisInputTexts
 {
     std::string games; // Play数

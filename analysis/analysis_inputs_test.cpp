@@ -113,9 +113,9 @@ TEST(AnalysisInputs, AcceptsTextsIntoRequestsOrSaysWhy)
         { "threads not an integer", Texts("10", "5", "1", "", "two"),
             AnalysisInputRejection { Kind::NotInteger, ConversionErrorText("two") } },
         { "no threads", Texts("10", "5", "1", "", "0"),
-            AnalysisInputRejection { Kind::Invalid, "スレッド数は、1以上にしてください。" } },
+            AnalysisInputRejection { Kind::Invalid, "スレッド数は、1～256にしてください。" } },
         { "too many threads", Texts("10", "5", "1", "", "257"),
-            AnalysisInputRejection { Kind::Invalid, "スレッド数は、256以下にしてください。" } },
+            AnalysisInputRejection { Kind::Invalid, "スレッド数は、1～256にしてください。" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +138,7 @@ TEST(AnalysisInputs, RefusesAnAnalysisThatDoesNotFitInMemoryLast)
     // A smaller box refused earlier wins over the memory.
     const AnalysisInputTexts noThreads = Texts("8000", "100000", "全設定", "7", "0");
     EXPECT_EQ(std::get<AnalysisInputRejection>(CheckAnalysisInputs(noThreads, kClock, 0)).message,
-        "スレッド数は、1以上にしてください。");
+        "スレッド数は、1～256にしてください。");
 }
 
 TEST(AnalysisInputs, PresetsAreValidMixes)

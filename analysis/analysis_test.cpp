@@ -1,12 +1,9 @@
 #include "analysis/analysis.h"
-#include "analysis/parallel_runs.h"
 #include "analysis/summary.h"
 #include "analysis/summary_texts.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <set>
 #include <sstream>
 
 namespace {
@@ -38,7 +35,7 @@ TEST(Analysis, EveryThreadCountGivesTheSameRowsBandAndSummary)
         AnalysisRequest request = Request(plan, 2000, 23);
         request.firstRun = 100;
         request.threads = 1;
-        AnalysisControl control;
+        RunsControl control;
         const AnalysisResult one = RunAnalysis(request, control);
         ASSERT_FALSE(one.partial);
         ASSERT_EQ(one.band.games.size(), static_cast<std::size_t>(kMaxBandPoints));
@@ -46,7 +43,7 @@ TEST(Analysis, EveryThreadCountGivesTheSameRowsBandAndSummary)
         for (std::int32_t threads : { 2, 3, 64 }) {
             SCOPED_TRACE(threads);
             request.threads = threads;
-            AnalysisControl again;
+            RunsControl again;
             const AnalysisResult many = RunAnalysis(request, again);
             EXPECT_FALSE(many.partial);
             EXPECT_EQ(many.rows, one.rows);
@@ -69,7 +66,7 @@ TEST(Analysis, ACancelledAnalysisKeepsTheCompleteRunsBeforeTheFirstMissingOne)
     AnalysisRequest request = Request("all", 20000, 100000);
     request.threads = 2;
     request.bandPoints = 10;
-    AnalysisControl control;
+    RunsControl control;
     std::int64_t seenRuns = -1;
     const AnalysisResult cancelled = RunAnalysis(request, control, [&] {
         seenRuns = control.runsDone.load();
@@ -84,51 +81,19 @@ TEST(Analysis, ACancelledAnalysisKeepsTheCompleteRunsBeforeTheFirstMissingOne)
     // The same as an analysis of that many runs.
     if (kept > 0) {
         request.runs = kept;
-        AnalysisControl whole;
+        RunsControl whole;
         const AnalysisResult shorter = RunAnalysis(request, whole);
         EXPECT_EQ(cancelled.rows, shorter.rows);
         EXPECT_EQ(cancelled.band, shorter.band);
     }
     EXPECT_EQ(cancelled.band.medals.size(), cancelled.rows.size() * 10);
 
-    AnalysisControl before;
+    RunsControl before;
     before.cancel = true;
     const AnalysisResult none = RunAnalysis(Request("6", 100, 5), before);
     EXPECT_TRUE(none.partial);
     EXPECT_TRUE(none.rows.empty());
     EXPECT_TRUE(none.band.medals.empty());
-}
-
-TEST(Analysis, RunInOrderCountsOnlyTheCompletePrefix)
-{
-    std::atomic<bool> cancel { false };
-    std::mutex mutex;
-    std::set<std::int64_t> started;
-    const std::int64_t prefix = RunInOrder(1000, 3, cancel, [&](std::int64_t index, std::int32_t) {
-        {
-            const std::lock_guard lock(mutex);
-            started.insert(index);
-        }
-        if (index == 10) {
-            cancel = true;
-            return false;
-        }
-        return true;
-    });
-    EXPECT_EQ(prefix, 10);
-    // Indices are handed out in order: at most one per other worker after the cancel.
-    EXPECT_LE(*started.rbegin(), 12);
-    EXPECT_EQ(started.size(), static_cast<std::size_t>(*started.rbegin() + 1));
-
-    std::atomic<bool> never { false };
-    EXPECT_THROW(RunInOrder(100, 2, never,
-                     [](std::int64_t index, std::int32_t) -> bool {
-                         if (index == 50)
-                             throw std::bad_alloc();
-                         return true;
-                     }),
-        std::bad_alloc);
-    EXPECT_EQ(RunInOrder(0, 4, never, [](std::int64_t, std::int32_t) { return true; }), 0);
 }
 
 TEST(Analysis, BandGameCountsAreEvenlySpacedFromZeroToThePlayNum)
@@ -175,11 +140,11 @@ TEST(Analysis, RefusesRequestsThatCannotRunOrDoNotFit)
         { with([](AnalysisRequest&) {}), kPlenty, "" },
         { with([](AnalysisRequest& r) { r.games = 0; }), kPlenty, "Play数は、1以上" },
         { with([](AnalysisRequest& r) { r.runs = 0; }), kPlenty, "試行回数は、1以上" },
-        { with([](AnalysisRequest& r) { r.threads = 0; }), kPlenty, "スレッド数は、1以上" },
+        { with([](AnalysisRequest& r) { r.threads = 0; }), kPlenty, "スレッド数は、1～256" },
         { with([](AnalysisRequest& r) { r.firstRun = -1; }), kPlenty, "開始番号は、0以上" },
         { with([](AnalysisRequest& r) { r.firstRun = kMaxRunIndex - 999; }), kPlenty, "" },
         { with([](AnalysisRequest& r) { r.firstRun = kMaxRunIndex - 998; }), kPlenty,
-            "14531912以下" },
+            "14,531,912以下" },
         { with([](AnalysisRequest& r) { r.plan.setting = 7; }), kPlenty, "設定は" },
         { with([](AnalysisRequest& r) {
              r.plan.kind = SettingPlan::Kind::Mix;
@@ -224,7 +189,7 @@ TEST(Analysis, RunsOfOneAnalysisAreUncorrelated)
         request.seed = static_cast<std::uint32_t>(1000 + k);
         request.threads = 2;
         request.bandPoints = 0;
-        AnalysisControl control;
+        RunsControl control;
         const AnalysisSummary summary = SummarizeRuns(RunAnalysis(request, control).rows);
         const GroupSummary& group = summary.groups.at(0);
         sumOfMeans += group.medalsMean;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/run_row.h"
+#include "runs/run_row.h"
 
 #include <cstdio>
 #include <functional>

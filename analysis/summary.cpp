@@ -91,7 +91,7 @@ GroupSummary SummarizeGroup(std::span<const RunRow> rows, std::span<const std::s
 
     group.winRate = static_cast<double>(wins) / n;
     group.winInterval = WilsonInterval(wins, group.runs, kIntervalLevel);
-    group.yenMean = group.medalsMean * 20;
+    group.yenMean = group.medalsMean * kYenPerMedal;
     group.bigRate = RateOf(group.games, big);
     group.regRate = RateOf(group.games, reg);
     group.bonusRate = RateOf(group.games, big + reg);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/analysis.h"
-#include "analysis/run_row.h"
 #include "analysis/statistics.h"
+#include "runs/run_row.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +35,7 @@ struct GroupSummary
     std::int64_t medalsMax = 0;
     double winRate = 0; // 勝率: share of runs with 差枚 > 0
     Interval winInterval; // 95%, Wilson
-    double yenMean = 0; // 収支: medalsMean * 20 yen
+    double yenMean = 0; // 収支: medalsMean * kYenPerMedal yen
     double bigRate = 0; // the x of 1/x: games / BIG
     double regRate = 0;
     double bonusRate = 0; // 合成: games / (BIG + REG)

@@ -1,10 +1,14 @@
 #include "analysis/summary.h"
 #include "analysis/summary_texts.h"
+#include "results/table_text.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -184,31 +188,6 @@ TEST(Summary, BandPercentilesAndSampleRunsPerGroup)
     EXPECT_EQ(summary.band.samples[0][4].run, 4);
 }
 
-TEST(SummaryTexts, DecimalTextsKeepSixToTenSignificantDigits)
-{
-    struct Case
-    {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        { 1.1, "1.10000" },
-        { 1.0213, "1.02130" },
-        { 0.4517, "0.451700" },
-        { -260, "-260.000" },
-        { 287.45678912345, "287.4567891" },
-        { 0.000123456789012, "0.000123456789" },
-        { 123456789012.7, "123456789013" },
-        { 1e15, "1000000000000000" },
-        { -0.5, "-0.500000" },
-        { 0, "0" },
-        { std::numeric_limits<double>::quiet_NaN(), "" },
-        { std::numeric_limits<double>::infinity(), "" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DecimalText(c.value), c.text) << c.value;
-}
-
 TEST(SummaryTexts, TheToolsTableIsAlignedInTerminalColumns)
 {
     EXPECT_EQ(DisplayWidth("機械割95%区間"), 13u);
@@ -228,4 +207,22 @@ TEST(SummaryTexts, TheToolsTableIsAlignedInTerminalColumns)
         EXPECT_EQ(DisplayWidth(line), width) << line;
     }
     EXPECT_EQ(count, AnalysisSummaryTable(SummarizeRuns(rows)).columns.size());
+}
+
+TEST(SummaryTexts, TheSummaryFileIsTheToolsTableWithoutItsLeadingLine)
+{
+    const AnalysisSummary summary = SummarizeRuns(
+        std::vector<RunRow> { Row(0, 2, 300, 5, 0, 0, 0, 9), Row(1, 5, 300, -7, 0, 0, 0, 3) });
+    std::ostringstream tool;
+    WriteSummaryTsv(tool, summary);
+    const std::string path = (std::filesystem::temp_directory_path()
+        / ("zoruravuv-summary-" + std::to_string(::getpid()) + ".tsv"))
+                                 .string();
+    ASSERT_EQ(WriteSummaryTsvFile(path, summary), std::nullopt);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("\n" + text, tool.str());
+    EXPECT_EQ(text.rfind("[分析結果]\n", 0), 0u);
+    std::filesystem::remove(path);
+    EXPECT_NE(WriteSummaryTsvFile("/nonexistent-folder/summary.tsv", summary), std::nullopt);
 }

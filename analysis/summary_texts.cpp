@@ -1,6 +1,7 @@
 #include "analysis/summary_texts.h"
 
 #include "analysis/row_file.h"
+#include "results/table_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,44 +48,11 @@ std::string YenText(double yen)
     return FixedText(rounded == 0 ? 0.0 : rounded, 0) + "円";
 }
 
-std::size_t CodePointWidth(char32_t c)
-{
-    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E)
-        || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
-        || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
-        || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF)
-        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
-        || (c >= 0xFFE0 && c <= 0xFFE6);
-    return wide ? 2 : 1;
-}
-
 } // namespace
 
 std::string PercentageText(double fraction)
 {
     return !std::isfinite(fraction) ? "-" : Formatted("%.2f%%", fraction * 100);
-}
-
-std::string DecimalText(double value)
-{
-    if (!std::isfinite(value))
-        return "";
-    if (value == 0)
-        return "0";
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int most = std::max(0, 9 - exponent);
-    const int least = std::max(0, 5 - exponent);
-    std::string text = FixedText(value, most);
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos)
-        return text;
-    std::size_t keep = text.size();
-    while (keep > point + 1 + static_cast<std::size_t>(least) && text[keep - 1] == '0')
-        --keep;
-    if (keep == point + 1)
-        keep = point;
-    text.resize(keep);
-    return text;
 }
 
 std::array<std::string, kSummaryFieldCount> SummaryTsvCells(const GroupSummary& g)
@@ -214,29 +182,4 @@ std::string AlignedSummaryText(const AnalysisSummary& summary)
         text += '\n';
     }
     return text;
-}
-
-std::size_t DisplayWidth(std::string_view text)
-{
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        char32_t c = lead;
-        if (lead >= 0xF0) {
-            length = 4;
-            c = lead & 0x07u;
-        } else if (lead >= 0xE0) {
-            length = 3;
-            c = lead & 0x0Fu;
-        } else if (lead >= 0xC0) {
-            length = 2;
-            c = lead & 0x1Fu;
-        }
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        width += CodePointWidth(c);
-        i += length;
-    }
-    return width;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/summary.h"
+#include "results/number_text.h"
 #include "results/summary_tables.h"
 
 #include <array>
@@ -10,11 +11,6 @@
 
 // Texts of an analysis summary: the tab-separated table for other programs, and the Japanese
 // table that the window and the tool show.
-
-// A figure as a plain decimal: rounded to 10 significant digits, trailing zeros dropped but
-// at least 6 significant digits kept, never an exponent ("1.02130", "-123.450", "287.4567891").
-// "0" for zero, "" for NaN or an infinity (a figure the runs do not define).
-std::string DecimalText(double value);
 
 // A fraction as the window's table shows it: "102.13%", "-" when the runs do not define it.
 std::string PercentageText(double fraction);
@@ -49,6 +45,3 @@ SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary);
 // AnalysisSummaryTable for a terminal: one line per figure, one right-aligned column per group,
 // widths counted in terminal columns (a full-width character takes two).
 std::string AlignedSummaryText(const AnalysisSummary& summary);
-
-// Terminal columns of a UTF-8 text: two for East Asian wide and full-width characters.
-std::size_t DisplayWidth(std::string_view text);

@@ -7,7 +7,7 @@
 
 AnalysisJob::AnalysisJob(QObject* parent)
     : QObject(parent)
-    , control(std::make_unique<AnalysisControl>())
+    , control(std::make_unique<RunsControl>())
     , abandoned(std::make_shared<std::atomic<bool>>(false))
 {
     connect(&worker, &WorkerThread::Finished, this, &AnalysisJob::Finished);
@@ -24,7 +24,7 @@ bool AnalysisJob::Start(const AnalysisRequest& request)
 {
     if (worker.IsRunning())
         return false;
-    control = std::make_unique<AnalysisControl>();
+    control = std::make_unique<RunsControl>();
     outcome.reset();
     // The worker writes `outcome` only before it ends; the interface thread reads it only after
     // Finished.

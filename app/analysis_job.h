@@ -40,7 +40,7 @@ public:
     void Cancel();
     bool CancelRequested() const;
     // The counters of the running (or last) analysis.
-    const AnalysisControl& Control() const { return *control; }
+    const RunsControl& Control() const { return *control; }
 
     // After Finished: the outcome (null when an error escaped the work), and the error's text.
     std::shared_ptr<const Outcome> TakeOutcome() { return std::move(outcome); }
@@ -51,7 +51,7 @@ signals:
     void Finished();
 
 private:
-    std::unique_ptr<AnalysisControl> control;
+    std::unique_ptr<RunsControl> control;
     // Set when the window goes: the worker then skips the summary.
     std::shared_ptr<std::atomic<bool>> abandoned;
     std::shared_ptr<Outcome> outcome;

@@ -456,7 +456,7 @@ void TAnalysisWindow::ShowProgress()
 {
     if (!IsRunning())
         return;
-    const AnalysisControl& control = job->Control();
+    const RunsControl& control = job->Control();
     const AnalysisProgressTexts texts = DescribeAnalysisProgress(control.runsDone.load(), totalRows,
         control.gamesDone.load(), games, static_cast<double>(clock.elapsed()) / 1000);
     progressBar->setValue(texts.percent);
@@ -515,7 +515,7 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> ou
     bandGroupComboBox->blockSignals(false);
     ShowBandGroup(bandGroupComboBox->currentIndex());
 
-    const AnalysisControl& control = job->Control();
+    const RunsControl& control = job->Control();
     const AnalysisProgressTexts texts = DescribeAnalysisProgress(
         control.runsDone.load(), totalRows, control.gamesDone.load(), games, shown->seconds);
     progressBar->setValue(texts.percent);

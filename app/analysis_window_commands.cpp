@@ -1,12 +1,12 @@
 // The analysis window's commands on its results: copy, export, and a run shown in the main
 // window.
-#include "analysis/replay.h"
 #include "analysis/row_file.h"
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
 #include "app/background_job.h"
 #include "app/export_files.h"
 #include "app/main_form.h"
+#include "runs/replay.h"
 #include "simulation/memory_budget.h"
 
 #include <QAbstractItemView>

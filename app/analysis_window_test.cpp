@@ -1,7 +1,6 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_feeds.h"
 #include "analysis/progress_text.h"
-#include "analysis/replay.h"
 #include "analysis/row_file.h"
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
@@ -10,6 +9,7 @@
 #include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
 #include "chart/spread_series.h"
+#include "runs/replay.h"
 #include "simulation/integer_conversion.h"
 
 #include <QAction>
@@ -76,7 +76,7 @@ AnalysisResult CoreAnalysis(
     request.plan = std::get<SettingPlan>(ParseSettingPlan(plan));
     request.seed = seed;
     request.threads = 1;
-    AnalysisControl control;
+    RunsControl control;
     return RunAnalysis(request, control);
 }
 

@@ -1,8 +1,8 @@
 // Analyses: the streaming run beside the machine alone and the recording run, thread scaling,
 // the 80 M-game analysis of the tool, and the summary.
 #include "analysis/analysis.h"
-#include "analysis/run_tally.h"
 #include "analysis/summary.h"
+#include "runs/run_tally.h"
 #include "simulation/simulation_run.h"
 
 #include <benchmark/benchmark.h>
@@ -95,7 +95,7 @@ void BM_AnalysisThreads(benchmark::State& state)
     request.seed = 1;
     request.threads = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
-        AnalysisControl control;
+        RunsControl control;
         benchmark::DoNotOptimize(RunAnalysis(request, control).rows.data());
     }
     SetGamesRate(state, 8000.0 * 2000);
@@ -118,7 +118,7 @@ void BM_Analysis80M(benchmark::State& state)
     request.seed = 1;
     request.threads = 2;
     for (auto _ : state) {
-        AnalysisControl control;
+        RunsControl control;
         const AnalysisResult result = RunAnalysis(request, control);
         benchmark::DoNotOptimize(SummarizeRuns(result.rows, &result.band).groups.data());
     }
@@ -136,7 +136,7 @@ void BM_Summary(benchmark::State& state)
     request.plan.kind = SettingPlan::Kind::All;
     request.seed = 1;
     request.threads = 2;
-    AnalysisControl control;
+    RunsControl control;
     const AnalysisResult result = RunAnalysis(request, control);
     const bool band = state.range(1) != 0;
     for (auto _ : state) {

@@ -79,7 +79,7 @@ void Calibrate(benchmark::State& state, std::vector<std::int32_t> games, std::in
     request.threads = Threads();
     std::optional<std::vector<CalibrationResult>> results;
     for (auto _ : state) {
-        AnalysisControl control;
+        RunsControl control;
         results = RunCalibration(ShippedSettingModel(), request, control);
     }
     std::printf("\nprior %d,%d,%d,%d,%d,%d; %d held-out runs from run %lld of seed %u\n", prior[0],

@@ -109,7 +109,7 @@ std::shared_ptr<const AnalysisChartFeeds> Feeds(std::int32_t runs)
     request.plan.kind = SettingPlan::Kind::Hidden;
     request.seed = 7;
     request.threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    AnalysisControl control;
+    RunsControl control;
     const AnalysisResult result = RunAnalysis(request, control);
     auto feeds = std::make_shared<const AnalysisChartFeeds>(
         BuildAnalysisChartFeeds(SummarizeRuns(result.rows, &result.band)));

@@ -1,12 +1,12 @@
 #include "cli/analysis_commands.h"
 
 #include "analysis/analysis.h"
-#include "analysis/replay.h"
 #include "analysis/row_file.h"
 #include "analysis/summary.h"
 #include "analysis/summary_texts.h"
 #include "cli/options.h"
 #include "results/result_stats.h"
+#include "runs/replay.h"
 #include "simfile/simulation_file.h"
 #include "simulation/integer_conversion.h"
 #include "simulation/memory_budget.h"
@@ -173,7 +173,7 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
     // A progress bar only on a terminal: a pipe or a file gets the results alone.
     const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     const auto started = std::chrono::steady_clock::now();
-    AnalysisControl control;
+    RunsControl control;
     const InterruptGuard guard;
     const std::int64_t totalRuns = AnalysisRowCount(request);
     const AnalysisResult result = RunAnalysis(request, control, [&] {

@@ -1,8 +1,8 @@
-#include "analysis/replay.h"
 #include "analysis/row_file.h"
 #include "cli/analysis_commands.h"
 #include "cli/cli.h"
 #include "cli/cli_test_support.h"
+#include "runs/replay.h"
 #include "simfile/simulation_file.h"
 
 #include <filesystem>
@@ -52,11 +52,11 @@ TEST_F(AnalysisCommands, RejectedInputsExitWithTwoAndWriteNothing)
             "合計は、1以上" },
         { analyze({ "--games", "100", "--runs", "3", "--setting", "mix:1,1,-1,1,1,1" }), "0以上" },
         { analyze({ "--games", "100", "--runs", "3", "--setting", "6", "--threads", "0" }),
-            "スレッド数は、1以上" },
+            "スレッド数は、1～256" },
         { analyze({ "--games", "100", "--runs", "3", "--setting", "6", "--first-run", "-1" }),
             "開始番号は、0以上" },
         { analyze({ "--games", "100", "--runs", "3", "--setting", "6", "--first-run", "14531911" }),
-            "14531912以下" },
+            "14,531,912以下" },
         { analyze({ "--games", "100", "--runs", "3", "--setting", "6", "--seed", "-1" }),
             "--seed" },
         { analyze({ "--games", "100", "--setting", "6" }), "--runs" },

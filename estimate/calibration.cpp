@@ -1,8 +1,8 @@
 #include "estimate/calibration.h"
 
-#include "analysis/parallel_runs.h"
 #include "estimate/count_runs.h"
 #include "machine/random_source.h"
+#include "runs/parallel_runs.h"
 
 #include <algorithm>
 #include <cassert>
@@ -117,7 +117,7 @@ std::array<double, kSettingCount> ProductLogLikelihoods(
 }
 
 std::optional<std::vector<CalibrationResult>> RunCalibration(const SettingModel& model,
-    const CalibrationRequest& request, AnalysisControl& control,
+    const CalibrationRequest& request, RunsControl& control,
     const std::function<void()>& whileWaiting)
 {
     assert(!request.games.empty() && !CheckEstimateInput({}, request.prior));

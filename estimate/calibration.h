@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/analysis.h"
 #include "estimate/model_generation.h"
 #include "estimate/setting_estimate.h"
 #include "estimate/setting_model.h"
+#include "runs/runs_request.h"
 
 #include <array>
 #include <cstdint>
@@ -92,5 +92,5 @@ std::array<double, kSettingCount> ProductLogLikelihoods(
 // Plays and judges the runs (the result is the same for every thread count); nullopt when
 // cancelled. The request's prior is also the estimator's.
 std::optional<std::vector<CalibrationResult>> RunCalibration(const SettingModel& model,
-    const CalibrationRequest& request, AnalysisControl& control,
+    const CalibrationRequest& request, RunsControl& control,
     const std::function<void()>& whileWaiting = {});

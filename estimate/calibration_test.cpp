@@ -38,7 +38,7 @@ TEST(Calibration, IsTheSameForEveryThreadCount)
     std::vector<std::vector<CalibrationResult>> results;
     for (std::int32_t threads : { 1, 2 }) {
         request.threads = threads;
-        AnalysisControl control;
+        RunsControl control;
         results.push_back(*RunCalibration(ShippedSettingModel(), request, control));
     }
     for (std::size_t j = 0; j < 2; ++j) {
@@ -79,7 +79,7 @@ TEST(Calibration, HoldsOnHeldOutRuns)
 #endif
     request.firstRun = kCalibrationTestFirstRun;
     request.threads = 2;
-    AnalysisControl control;
+    RunsControl control;
     const auto results = RunCalibration(ShippedSettingModel(), request, control);
     ASSERT_TRUE(results);
     for (const CalibrationResult& r : *results) {

@@ -13,8 +13,6 @@ namespace {
 
 // The small-role table is drawn with the low 16 bits of a number.
 constexpr double kSmallRoleRange = 65536.0;
-constexpr std::size_t kHazureRole = 4;
-
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // A mean this small counts as zero: the count is then 0 for certain (0 games).
@@ -43,7 +41,8 @@ double LogBeta(double a, double b) { return LogGamma(a) + LogGamma(b) - LogGamma
 double HazureProbability(std::int32_t setting)
 {
     assert(IsValidSetting(setting));
-    return table_weights::kSmallRole[static_cast<std::size_t>(setting - 1)][kHazureRole]
+    return table_weights::kSmallRole[static_cast<std::size_t>(setting - 1)]
+                                    [SmallRoleIndex(kRoleHazure)]
         / kSmallRoleRange;
 }
 

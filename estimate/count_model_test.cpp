@@ -1,6 +1,6 @@
-#include "analysis/stream_layout.h"
 #include "estimate/count_model.h"
 #include "estimate/count_runs.h"
+#include "runs/stream_layout.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -105,7 +105,7 @@ TEST(CountModel, HazureCountFollowsItsLawOnTheMachine)
     request.games = kGames;
     request.checkpoints = { kGames };
     request.threads = 2;
-    AnalysisControl control;
+    RunsControl control;
     const auto counted = CountRuns(request, control);
     ASSERT_TRUE(counted);
     for (std::int32_t setting = 1; setting <= 6; ++setting) {

@@ -1,8 +1,8 @@
 #include "estimate/count_runs.h"
 
-#include "analysis/planned_runs.h"
-#include "analysis/run_tally.h"
 #include "machine/codes.h"
+#include "runs/planned_runs.h"
+#include "runs/run_tally.h"
 #include "simulation/start_check.h"
 
 #include <algorithm>
@@ -11,9 +11,6 @@
 namespace {
 
 constexpr std::uint64_t kFixedBytes = 1u << 20;
-// 純ハズレ among the row's small-role counts (チェリー, 俵, 松, リプレイ, 純ハズレ).
-constexpr std::size_t kHazureColumn = 4;
-
 } // namespace
 
 std::uint64_t CountRunsMemoryBytes(const CountRunsRequest& request)
@@ -28,26 +25,8 @@ std::uint64_t CountRunsMemoryBytes(const CountRunsRequest& request)
 std::optional<std::string> CheckCountRunsRequest(
     const CountRunsRequest& request, std::uint64_t availableBytes)
 {
-    if (request.runs < 1)
-        return std::string("試行回数は、1以上にしてください。");
-    if (request.threads < 1)
-        return std::string("スレッド数は、1以上にしてください。");
-    if (request.games < 1)
-        return std::string(kPlayNumBelowOneMessage);
-    if (request.firstRun < 0 || request.firstRun + request.runs - 1 > kMaxRunIndex)
-        return "回の番号は、0～" + std::to_string(kMaxRunIndex) + "にしてください。";
-    if (request.plan.kind == SettingPlan::Kind::Fixed && !IsValidSetting(request.plan.setting))
-        return std::string("設定は、1～6にしてください。");
-    if (request.plan.kind == SettingPlan::Kind::Mix) {
-        std::int64_t total = 0;
-        for (std::int32_t weight : request.plan.weights) {
-            if (weight < 0)
-                return std::string("設定配分の重みは、0以上にしてください。");
-            total += weight;
-        }
-        if (total <= 0)
-            return std::string("設定配分の重みの合計は、1以上にしてください。");
-    }
+    if (auto refusal = CheckRunsRequest(request))
+        return refusal;
     std::int32_t previous = 0;
     for (std::int32_t checkpoint : request.checkpoints) {
         if (checkpoint <= previous || checkpoint > request.games)
@@ -59,7 +38,7 @@ std::optional<std::string> CheckCountRunsRequest(
     return std::nullopt;
 }
 
-std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisControl& control,
+std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, RunsControl& control,
     const std::function<void()>& whileWaiting)
 {
     assert(!CheckCountRunsRequest(request, ~std::uint64_t { 0 }));
@@ -75,14 +54,6 @@ std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisCo
     counted.medalsIn.resize(rows);
     counted.medalsOut.resize(rows);
 
-    PlannedRuns runs;
-    runs.seed = request.seed;
-    runs.firstRun = request.firstRun;
-    runs.runs = request.runs;
-    runs.plan = request.plan;
-    runs.games = request.games;
-    runs.threads = request.threads;
-    runs.checkpoints = request.checkpoints;
     PlannedRunVisitor visitor;
     visitor.atCheckpoint = [&](std::size_t row, std::size_t j, const Slot&, const RunTally& t) {
         counted.counts[row * width + j]
@@ -94,12 +65,12 @@ std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisCo
                            const Slot& played, const RunTally& tally) {
         const RunRow whole = tally.Row(played, run);
         counted.settings[row] = setting;
-        counted.totals[row] = { whole.big, whole.reg, whole.koyaku[kHazureColumn] };
+        counted.totals[row] = { whole.big, whole.reg, whole.koyaku[SmallRoleIndex(kRoleHazure)] };
         counted.medalsIn[row] = whole.medalsIn;
         counted.medalsOut[row] = whole.medalsOut;
     };
-    const std::int64_t complete = PlayPlannedRuns(
-        runs, visitor, control.cancel, control.gamesDone, control.runsDone, whileWaiting);
+    const std::int64_t complete
+        = PlayPlannedRuns(request, request.checkpoints, visitor, control, whileWaiting);
     if (complete < request.runs)
         return std::nullopt;
     return counted;

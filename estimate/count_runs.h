@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/analysis.h"
-#include "analysis/stream_layout.h"
 #include "estimate/model_fit.h"
+#include "runs/runs_request.h"
+#include "runs/stream_layout.h"
 
 #include <cstdint>
 #include <functional>
@@ -10,18 +10,11 @@
 #include <string>
 #include <vector>
 
-// Runs firstRun .. firstRun + runs - 1 of the analysis stream layout (seed, plan), each played
-// to `games` normal games on `threads` threads, with BIG, REG and 純ハズレ taken at the
-// checkpoints (ascending, each from 1 to games).
-struct CountRunsRequest
+// The runs, with BIG, REG and 純ハズレ taken at the checkpoints (ascending, each from 1 to
+// games).
+struct CountRunsRequest : RunsRequest
 {
-    std::uint32_t seed = 0;
-    std::int64_t firstRun = 0;
-    std::int32_t runs = 0;
-    SettingPlan plan;
-    std::int32_t games = 0;
     std::vector<std::int32_t> checkpoints;
-    std::int32_t threads = 1;
 };
 
 // The counts of every row (one per run, six with SettingPlan::Kind::All) in run order.
@@ -45,13 +38,12 @@ struct CountedRuns
 // The bytes CountRuns holds for the request.
 std::uint64_t CountRunsMemoryBytes(const CountRunsRequest& request);
 
-// Why the request cannot run (the Japanese message), or nullopt: runs and threads at least 1,
-// run indices within the layout, checkpoints ascending within 1..games, a valid plan, and the
-// counts within `availableBytes`.
+// Why the request cannot run (the Japanese message), or nullopt: runs that CheckRunsRequest
+// accepts, checkpoints ascending within 1..games, and the counts within `availableBytes`.
 std::optional<std::string> CheckCountRunsRequest(
     const CountRunsRequest& request, std::uint64_t availableBytes);
 
 // Plays the runs (the request must pass CheckCountRunsRequest). The same for every thread count.
 // nullopt when `control.cancel` stopped it. Progress goes to control.runsDone and gamesDone.
-std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisControl& control,
+std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, RunsControl& control,
     const std::function<void()>& whileWaiting = {});

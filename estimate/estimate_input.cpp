@@ -1,14 +1,11 @@
 #include "estimate/estimate_input.h"
 
-#include "analysis/stream_layout.h"
+#include "runs/stream_layout.h"
 #include "simulation/integer_conversion.h"
 
 #include <optional>
 
 namespace {
-
-// 純ハズレ among the small-role counts (チェリー, 俵, 松, リプレイ, 純ハズレ).
-constexpr std::size_t kHazureRole = 4;
 
 // The number of a labelled input, or its message ("BIG回数: 'x' は整数ではありません").
 std::optional<std::int32_t> Number(
@@ -62,5 +59,5 @@ std::variant<EstimateInput, std::string> ParseEstimateTexts(const EstimateTexts&
 ObservedCounts CountsOfResults(const ResultStats& stats)
 {
     return { stats.gameCount, stats.bigCount, stats.regCount, true,
-        stats.koyakuCount[kHazureRole] };
+        stats.koyakuCount[SmallRoleIndex(kRoleHazure)] };
 }

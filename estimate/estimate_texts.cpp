@@ -1,6 +1,7 @@
 #include "estimate/estimate_texts.h"
 
-#include "analysis/summary_texts.h"
+#include "results/number_text.h"
+#include "results/table_text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         return kExitInput;
     }
 
-    AnalysisControl control;
+    RunsControl control;
     const auto start = std::chrono::steady_clock::now();
     auto lastReport = start;
     const auto total = static_cast<double>(ModelRequestGames(request));

@@ -1,9 +1,9 @@
 #include "estimate/model_generation.h"
 
-#include "analysis/parallel_runs.h"
 #include "estimate/count_runs.h"
 #include "estimate/model_fit.h"
 #include "estimate/setting_estimate.h"
+#include "runs/parallel_runs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,22 +35,37 @@ SettingPlan AllSettings()
     return plan;
 }
 
+// Runs firstRun.. of the model's seed at all settings, counted at the checkpoints.
+CountRunsRequest AllSettingRuns(const ModelRequest& request, std::int64_t firstRun,
+    std::int32_t runs, std::int32_t games, std::vector<std::int32_t> checkpoints)
+{
+    CountRunsRequest counting;
+    counting.games = games;
+    counting.runs = runs;
+    counting.plan = AllSettings();
+    counting.seed = request.seed;
+    counting.firstRun = firstRun;
+    counting.threads = request.threads;
+    counting.checkpoints = std::move(checkpoints);
+    return counting;
+}
+
 CountRunsRequest LongRuns(const ModelRequest& request)
 {
-    return { request.seed, 0, request.longRuns, AllSettings(), request.longGames,
-        GridUpTo(request.longGames), request.threads };
+    return AllSettingRuns(
+        request, 0, request.longRuns, request.longGames, GridUpTo(request.longGames));
 }
 
 CountRunsRequest ShortRuns(const ModelRequest& request)
 {
-    return { request.seed, request.longRuns, request.runs - request.longRuns, AllSettings(),
-        request.shortGames, GridUpTo(request.shortGames), request.threads };
+    return AllSettingRuns(request, request.longRuns, request.runs - request.longRuns,
+        request.shortGames, GridUpTo(request.shortGames));
 }
 
 CountRunsRequest CurveRuns(const ModelRequest& request)
 {
-    return { request.seed, kCurveFirstRun, request.curveRuns, AllSettings(), request.curveGames,
-        CurveGames(request), request.threads };
+    return AllSettingRuns(
+        request, kCurveFirstRun, request.curveRuns, request.curveGames, CurveGames(request));
 }
 
 // Every model's runs of `setting` at grid point j, long runs first: run order.
@@ -124,7 +139,7 @@ void MeasureRates(SettingModel& model, const CountedRuns& longRuns, const Counte
 
 // Judges every row of the curve's runs at every checkpoint with the new model.
 bool MeasureAccuracy(SettingModel& model, const CountedRuns& curve, std::int32_t threads,
-    AnalysisControl& control, const std::function<void()>& whileWaiting)
+    RunsControl& control, const std::function<void()>& whileWaiting)
 {
     const std::size_t width = curve.checkpoints.size();
     // Per row and checkpoint, four bits: top and high4 right, with and without 純ハズレ.
@@ -200,8 +215,8 @@ std::optional<std::string> CheckModelRequest(
     return std::nullopt;
 }
 
-std::optional<SettingModel> GenerateSettingModel(const ModelRequest& request,
-    AnalysisControl& control, const std::function<void()>& whileWaiting)
+std::optional<SettingModel> GenerateSettingModel(
+    const ModelRequest& request, RunsControl& control, const std::function<void()>& whileWaiting)
 {
     assert(!CheckModelRequest(request, ~std::uint64_t { 0 }));
     const std::optional<CountedRuns> longRuns = CountRuns(LongRuns(request), control, whileWaiting);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/analysis.h"
 #include "estimate/setting_model.h"
+#include "runs/runs_request.h"
 
 #include <array>
 #include <cstdint>
@@ -50,5 +50,5 @@ std::optional<std::string> CheckModelRequest(
 // Plays the model's runs, fits the count models at every grid point up to longGames, measures
 // each setting's 機械割 and bonus rates, then plays the curve's runs and judges them with the
 // new model. The result is the same for every thread count; nullopt when cancelled.
-std::optional<SettingModel> GenerateSettingModel(const ModelRequest& request,
-    AnalysisControl& control, const std::function<void()>& whileWaiting = {});
+std::optional<SettingModel> GenerateSettingModel(const ModelRequest& request, RunsControl& control,
+    const std::function<void()>& whileWaiting = {});

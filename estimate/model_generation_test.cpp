@@ -1,8 +1,9 @@
-#include "analysis/analysis.h"
 #include "estimate/count_runs.h"
 #include "estimate/model_generation.h"
 #include "estimate/model_source.h"
 #include "estimate/shipped_model.h"
+#include "runs/planned_runs.h"
+#include "runs/runs_request.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ ModelRequest SmallRequest(std::int32_t threads)
     return request;
 }
 
-// The counts at a checkpoint are those the analysis counts for a run of that length.
+// The counts at a checkpoint are those of the row of a run of that length.
 TEST(ModelGeneration, CheckpointCountsEqualTheAnalysisRows)
 {
     CountRunsRequest request;
@@ -36,25 +37,25 @@ TEST(ModelGeneration, CheckpointCountsEqualTheAnalysisRows)
     request.games = 2500;
     request.checkpoints = { 700, 2500 };
     request.threads = 2;
-    AnalysisControl control;
+    RunsControl control;
     const auto counted = CountRuns(request, control);
     ASSERT_TRUE(counted);
     for (std::size_t j = 0; j < request.checkpoints.size(); ++j) {
-        AnalysisRequest analysis;
-        analysis.games = request.checkpoints[j];
-        analysis.runs = request.runs;
-        analysis.plan = request.plan;
-        analysis.seed = request.seed;
-        analysis.firstRun = request.firstRun;
-        analysis.bandPoints = 0;
-        AnalysisControl analysisControl;
-        const AnalysisResult rows = RunAnalysis(analysis, analysisControl);
-        ASSERT_EQ(rows.rows.size(), counted->Rows());
-        for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+        RunsRequest shorter = request;
+        shorter.games = request.checkpoints[j];
+        std::vector<RunRow> rows(static_cast<std::size_t>(RunsRowCount(shorter)));
+        PlannedRunVisitor visitor;
+        visitor.finished = [&](std::size_t k, std::int64_t run, std::int32_t, const Slot& played,
+                               const RunTally& tally) { rows[k] = tally.Row(played, run); };
+        RunsControl rowsControl;
+        ASSERT_EQ(PlayPlannedRuns(shorter, {}, visitor, rowsControl), shorter.runs);
+        ASSERT_EQ(rows.size(), counted->Rows());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
             SCOPED_TRACE(testing::Message() << j << " " << r);
-            const RunRow& row = rows.rows[r];
+            const RunRow& row = rows[r];
             EXPECT_EQ(counted->settings[r], row.setting);
-            EXPECT_EQ(counted->At(r, j), (RunCounts { row.big, row.reg, row.koyaku[4] }));
+            EXPECT_EQ(counted->At(r, j),
+                (RunCounts { row.big, row.reg, row.koyaku[SmallRoleIndex(kRoleHazure)] }));
             if (j + 1 == request.checkpoints.size()) {
                 EXPECT_EQ(counted->totals[r], counted->At(r, j));
                 EXPECT_EQ(counted->medalsIn[r], row.medalsIn);
@@ -66,8 +67,8 @@ TEST(ModelGeneration, CheckpointCountsEqualTheAnalysisRows)
 
 TEST(ModelGeneration, IsTheSameForEveryThreadCount)
 {
-    AnalysisControl one;
-    AnalysisControl two;
+    RunsControl one;
+    RunsControl two;
     const auto a = GenerateSettingModel(SmallRequest(1), one);
     const auto b = GenerateSettingModel(SmallRequest(2), two);
     ASSERT_TRUE(a && b);
@@ -84,7 +85,7 @@ TEST(ModelGeneration, IsTheSameForEveryThreadCount)
 
 TEST(ModelGeneration, StopsWhenCancelled)
 {
-    AnalysisControl control;
+    RunsControl control;
     control.cancel = true;
     EXPECT_FALSE(GenerateSettingModel(SmallRequest(2), control));
 }

@@ -1,5 +1,7 @@
 #include "estimate/setting_estimate.h"
 
+#include "runs/setting_weights.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -28,15 +30,7 @@ std::optional<std::string> CheckEstimateInput(
     if (counts.hazureKnown && counts.hazure > counts.games - bonuses)
         return std::string(
             "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");
-    std::int64_t total = 0;
-    for (std::int32_t weight : prior) {
-        if (weight < 0)
-            return std::string("設定配分の重みは、0以上にしてください。");
-        total += weight;
-    }
-    if (total <= 0)
-        return std::string("設定配分の重みの合計は、1以上にしてください。");
-    return std::nullopt;
+    return CheckSettingWeights(prior, WeightUse::Prior);
 }
 
 std::array<double, kSettingCount> SettingLogLikelihoods(

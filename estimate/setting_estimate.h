@@ -2,14 +2,15 @@
 
 #include "estimate/count_model.h"
 #include "estimate/setting_model.h"
+#include "runs/setting_weights.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-// 設定配分: a weight per setting; non-negative, with a positive total.
-using SettingPrior = std::array<std::int32_t, kSettingCount>;
+// 設定配分 as a prior: a weight per setting; non-negative, with a positive total.
+using SettingPrior = SettingWeights;
 
 inline constexpr SettingPrior kEqualPrior { 1, 1, 1, 1, 1, 1 };
 

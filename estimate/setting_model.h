@@ -1,13 +1,14 @@
 #pragma once
 
 #include "estimate/count_model.h"
+#include "machine/codes.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 // The six settings, as array indexes 0..5.
-inline constexpr std::size_t kSettingCount = 6;
+inline constexpr std::size_t kSettingCount = kMaxSetting;
 
 // Everything the estimator knows about the machine, measured from its own runs: the count
 // models at a grid of game counts, each setting's 機械割 and bonus rates, and the accuracy curve.

@@ -74,6 +74,13 @@ inline constexpr std::int32_t kRoleMatsu = 3;
 inline constexpr std::int32_t kRoleReplay = 4;
 inline constexpr std::int32_t kRoleHazure = 5;
 
+// Where a small role stands in the small-role tables and in every per-role count (チェリー
+// first): its code less one.
+constexpr std::size_t SmallRoleIndex(std::int32_t role)
+{
+    return static_cast<std::size_t>(role - 1);
+}
+
 // Roles of a game of a BIG's first stage (DrawBigRole); 0 is none.
 inline constexpr std::int32_t kBigRoleTawara = 1;
 inline constexpr std::int32_t kBigRoleSeven = 2;

@@ -1,5 +1,6 @@
 #include "results/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,13 @@
 namespace {
 
 constexpr int kSignificantDigits = 15;
+
+std::string FixedText(double value, int decimals)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
 
 }
 
@@ -81,4 +89,39 @@ std::string RateText(std::int64_t count, std::int64_t gameCount)
     if (count == 0)
         return "0";
     return "1/" + GeneralNumberText(static_cast<double>(gameCount) / static_cast<double>(count));
+}
+
+std::string DecimalText(double value)
+{
+    if (!std::isfinite(value))
+        return "";
+    if (value == 0)
+        return "0";
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int most = std::max(0, 9 - exponent);
+    const int least = std::max(0, 5 - exponent);
+    std::string text = FixedText(value, most);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        return text;
+    std::size_t keep = text.size();
+    while (keep > point + 1 + static_cast<std::size_t>(least) && text[keep - 1] == '0')
+        --keep;
+    if (keep == point + 1)
+        keep = point;
+    text.resize(keep);
+    return text;
+}
+
+std::string GroupedIntegerText(std::int64_t value)
+{
+    const std::string digits = std::to_string(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    std::string text = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }

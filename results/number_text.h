@@ -19,3 +19,11 @@ std::string ShareText(std::int64_t count, std::int64_t total);
 
 // "1/" and the general number text of gameCount / count, or "0" when count is 0.
 std::string RateText(std::int64_t count, std::int64_t gameCount);
+
+// A figure as a plain decimal: rounded to 10 significant digits, trailing zeros dropped but
+// at least 6 significant digits kept, never an exponent ("1.02130", "-123.450", "287.4567891").
+// "0" for zero, "" for NaN or an infinity (a figure that is not defined).
+std::string DecimalText(double value);
+
+// Decimal with a "," between groups of three digits: 1048575 gives "1,048,575".
+std::string GroupedIntegerText(std::int64_t value);

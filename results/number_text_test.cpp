@@ -94,3 +94,48 @@ TEST(NumberText, ShareAndRateText)
         EXPECT_EQ(RateText(c.count, c.total), c.rate);
     }
 }
+
+TEST(NumberText, DecimalTextsKeepSixToTenSignificantDigits)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 1.1, "1.10000" },
+        { 1.0213, "1.02130" },
+        { 0.4517, "0.451700" },
+        { -260, "-260.000" },
+        { 287.45678912345, "287.4567891" },
+        { 0.000123456789012, "0.000123456789" },
+        { 123456789012.7, "123456789013" },
+        { 1e15, "1000000000000000" },
+        { -0.5, "-0.500000" },
+        { 0, "0" },
+        { std::numeric_limits<double>::quiet_NaN(), "" },
+        { std::numeric_limits<double>::infinity(), "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecimalText(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, GroupedIntegerText)
+{
+    struct Case
+    {
+        std::int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, "0" },
+        { 999, "999" },
+        { 1000, "1,000" },
+        { 65536, "65,536" },
+        { 1048575, "1,048,575" },
+        { -1234567, "-1,234,567" },
+        { std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GroupedIntegerText(c.value), c.text) << c.value;
+}

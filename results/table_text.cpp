@@ -11,6 +11,17 @@
 
 namespace {
 
+std::size_t CodePointWidth(char32_t c)
+{
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E)
+        || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
+        || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
+        || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
+        || (c >= 0xFFE0 && c <= 0xFFE6);
+    return wide ? 2 : 1;
+}
+
 // Rows between two polls of the cancel flag.
 constexpr std::size_t kPollRows = 4096;
 
@@ -148,4 +159,29 @@ TableFileResult WriteTableFile(
         return failure;
     }
     return { TableFileResult::Status::kWritten, {} };
+}
+
+std::size_t DisplayWidth(std::string_view text)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        char32_t c = lead;
+        if (lead >= 0xF0) {
+            length = 4;
+            c = lead & 0x07u;
+        } else if (lead >= 0xE0) {
+            length = 3;
+            c = lead & 0x0Fu;
+        } else if (lead >= 0xC0) {
+            length = 2;
+            c = lead & 0x1Fu;
+        }
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        width += CodePointWidth(c);
+        i += length;
+    }
+    return width;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class RunControl;
@@ -62,3 +63,6 @@ struct TableFileResult
 // error leaves `path` as it was.
 TableFileResult WriteTableFile(const std::string& path, const TextTable& table, TableFormat format,
     const RunControl* control = nullptr);
+
+// Terminal columns of a UTF-8 text: two for East Asian wide and full-width characters.
+std::size_t DisplayWidth(std::string_view text);

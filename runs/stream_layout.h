@@ -1,10 +1,10 @@
 #pragma once
 
 #include "machine/slot.h"
+#include "runs/setting_weights.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,22 +40,13 @@ struct SettingPlan
     };
     Kind kind = Kind::Fixed;
     std::int32_t setting = 1; // Fixed only
-    std::array<std::int32_t, 6> weights {}; // Mix only: non-negative, positive total
+    SettingWeights weights {}; // Mix only: passes CheckSettingWeights as a draw
 
     bool operator==(const SettingPlan&) const = default;
 };
 
 // Rows a run index gives: six for Kind::All (settings 1 to 6 in order), else one.
 std::int32_t RowsPerRun(const SettingPlan& plan);
-
-// Six weights of the settings separated by ",", each through the integer conversion, read from
-// left to right: the weights, or the first reason they are not (a seventh weight, a missing
-// one, a text that is no integer, or what `checkWeight` says of a weight as it is read). A
-// conversion error carries `label` in front ("設定配分: 'x' は整数ではありません") unless it is
-// empty.
-std::variant<std::array<std::int32_t, 6>, std::string> ParseWeights(std::string_view text,
-    std::string_view label = {},
-    const std::function<std::optional<std::string>(std::int32_t weight)>& checkWeight = {});
 
 // "1" to "6" (through the integer conversion), "?", "all", or "mix:" and six weights separated
 // by ","; otherwise the Japanese message that says why.

@@ -1,4 +1,4 @@
-#include "analysis/run_tally.h"
+#include "runs/run_tally.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/run_row.h"
 #include "machine/codes.h"
 #include "machine/slot.h"
 #include "results/result_stats.h"
+#include "runs/run_row.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,9 @@
-#include "analysis/replay.h"
-#include "analysis/run_row.h"
-#include "analysis/summary_texts.h"
+#include "runs/replay.h"
+#include "runs/run_row.h"
 #include "simulation/start_check.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -66,22 +61,4 @@ TEST(RunRow, AReplayIsRefusedWhenItsDisplayWouldNotFit)
     ASSERT_GT(most, 1000);
     EXPECT_EQ(CheckReplayShown(most, 6, budget), std::nullopt);
     EXPECT_EQ(CheckReplayShown(most + 1, 6, budget), TooLargeMessage(most));
-}
-
-TEST(RunRow, TheSummaryFileIsTheToolsTableWithoutItsLeadingLine)
-{
-    const AnalysisSummary summary
-        = SummarizeRuns(std::vector<RunRow> { Row(0, 2, 5, 9), Row(1, 5, -7, 3) });
-    std::ostringstream tool;
-    WriteSummaryTsv(tool, summary);
-    const std::string path = (std::filesystem::temp_directory_path()
-        / ("zoruravuv-summary-" + std::to_string(::getpid()) + ".tsv"))
-                                 .string();
-    ASSERT_EQ(WriteSummaryTsvFile(path, summary), std::nullopt);
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ("\n" + text, tool.str());
-    EXPECT_EQ(text.rfind("[分析結果]\n", 0), 0u);
-    std::filesystem::remove(path);
-    EXPECT_NE(WriteSummaryTsvFile("/nonexistent-folder/summary.tsv", summary), std::nullopt);
 }

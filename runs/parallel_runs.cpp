@@ -1,4 +1,4 @@
-#include "analysis/parallel_runs.h"
+#include "runs/parallel_runs.h"
 
 #include <algorithm>
 #include <chrono>

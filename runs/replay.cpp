@@ -1,4 +1,4 @@
-#include "analysis/replay.h"
+#include "runs/replay.h"
 
 #include "simulation/start_check.h"
 

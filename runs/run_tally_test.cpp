@@ -1,7 +1,7 @@
-#include "analysis/analysis.h"
-#include "analysis/replay.h"
-#include "analysis/run_tally.h"
 #include "results/result_stats.h"
+#include "runs/planned_runs.h"
+#include "runs/replay.h"
+#include "runs/run_tally.h"
 #include "simulation/simulation_run.h"
 
 #include <algorithm>
@@ -85,26 +85,28 @@ TEST(RunTally, RowsEqualTheStatisticsOfTheRecordedRuns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SettingPlanText(c.plan) + " from run " + std::to_string(c.firstRun));
-        AnalysisRequest request;
+        RunsRequest request;
         request.games = c.games;
         request.runs = 4;
         request.plan = c.plan;
         request.seed = 20240601;
         request.firstRun = c.firstRun;
         request.threads = 2;
-        AnalysisControl control;
-        const AnalysisResult result = RunAnalysis(request, control);
-        ASSERT_FALSE(result.partial);
-        ASSERT_EQ(result.rows.size(), static_cast<std::size_t>(AnalysisRowCount(request)));
-        for (const RunRow& row : result.rows) {
+        RunsControl control;
+        std::vector<RunRow> rows(static_cast<std::size_t>(RunsRowCount(request)));
+        PlannedRunVisitor visitor;
+        visitor.finished = [&](std::size_t k, std::int64_t run, std::int32_t, const Slot& played,
+                               const RunTally& tally) { rows[k] = tally.Row(played, run); };
+        ASSERT_EQ(PlayPlannedRuns(request, {}, visitor, control), request.runs);
+        for (const RunRow& row : rows) {
             const ReplayedRun replayed
                 = ReplayRun(request.seed, c.plan, row.run, c.games, row.setting);
             EXPECT_EQ(replayed.header.setting, row.setting);
             EXPECT_EQ(row, RowFromHistory(replayed.history, row.run, row.setting))
                 << "run " << row.run << " setting " << row.setting;
         }
-        EXPECT_EQ(control.runsDone.load(), AnalysisRowCount(request));
-        EXPECT_EQ(control.gamesDone.load(), AnalysisRowCount(request) * c.games);
+        EXPECT_EQ(control.runsDone.load(), RunsRowCount(request));
+        EXPECT_EQ(control.gamesDone.load(), RunsRowCount(request) * c.games);
     }
 }
 
@@ -239,9 +241,11 @@ TEST(StreamLayout, ParsesAndPrintsSettingPlans)
         { "?", "?", "" },
         { "all", "all", "" },
         { "mix:1,1,1,1,1,1", "mix:1,1,1,1,1,1", "" },
-        { "mix:0,0,0,0,0,2147483647", "mix:0,0,0,0,0,2147483647", "" },
-        { "mix:2147483647,2147483647,2147483647,2147483647,2147483647,2147483647",
-            "mix:2147483647,2147483647,2147483647,2147483647,2147483647,2147483647", "" },
+        { "mix:0,0,0,0,0,65536", "mix:0,0,0,0,0,65536", "" },
+        // A run draws NextRandom (31 bits) mod the total: larger totals cannot be served.
+        { "mix:0,0,0,0,0,65537", nullptr, "合計は、65,536以下" },
+        { "mix:2147483647,2147483647,2147483647,2147483647,2147483647,2147483647", nullptr,
+            "合計は、65,536以下" },
         { "0", nullptr, "設定は、1～6" },
         { "7", nullptr, "設定は、1～6" },
         { "ALL", nullptr, "設定は、1～6" },

@@ -1,4 +1,4 @@
-#include "analysis/stream_layout.h"
+#include "runs/stream_layout.h"
 
 #include "machine/codes.h"
 #include "machine/rate_tbl.h"
@@ -18,37 +18,6 @@ std::int32_t RowsPerRun(const SettingPlan& plan)
     return plan.kind == SettingPlan::Kind::All ? kMaxSetting : 1;
 }
 
-std::variant<std::array<std::int32_t, 6>, std::string> ParseWeights(std::string_view text,
-    std::string_view label,
-    const std::function<std::optional<std::string>(std::int32_t weight)>& checkWeight)
-{
-    const std::string countMessage = "設定配分の重みは、6つをカンマ区切りで指定してください。";
-    std::array<std::int32_t, 6> weights {};
-    std::size_t count = 0;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        if (count == weights.size())
-            return countMessage;
-        const std::optional<std::int32_t> weight = ConvertInteger(item);
-        if (!weight) {
-            return label.empty() ? ConversionErrorText(item)
-                                 : std::string(label) + ": " + ConversionErrorText(item);
-        }
-        if (checkWeight) {
-            if (auto refusal = checkWeight(*weight))
-                return std::move(*refusal);
-        }
-        weights[count++] = *weight;
-        if (comma == std::string_view::npos)
-            break;
-        text = text.substr(comma + 1);
-    }
-    if (count != weights.size())
-        return countMessage;
-    return weights;
-}
-
 std::variant<SettingPlan, std::string> ParseSettingPlan(std::string_view text)
 {
     SettingPlan plan;
@@ -63,20 +32,12 @@ std::variant<SettingPlan, std::string> ParseSettingPlan(std::string_view text)
     constexpr std::string_view kMixPrefix = "mix:";
     if (text.substr(0, kMixPrefix.size()) == kMixPrefix) {
         plan.kind = SettingPlan::Kind::Mix;
-        auto weights = ParseWeights(text.substr(kMixPrefix.size()), {},
-            [](std::int32_t weight) -> std::optional<std::string> {
-                if (weight < 0)
-                    return std::string("設定配分の重みは、0以上にしてください。");
-                return std::nullopt;
-            });
+        auto weights = ParseWeights(text.substr(kMixPrefix.size()));
         if (auto* message = std::get_if<std::string>(&weights))
             return std::move(*message);
-        plan.weights = std::get<0>(weights);
-        std::int64_t total = 0;
-        for (std::int32_t weight : plan.weights)
-            total += weight;
-        if (total <= 0)
-            return std::string("設定配分の重みの合計は、1以上にしてください。");
+        plan.weights = std::get<SettingWeights>(weights);
+        if (auto refusal = CheckSettingWeights(plan.weights, WeightUse::Draw))
+            return std::move(*refusal);
         return plan;
     }
     const std::optional<std::int32_t> value = ConvertInteger(text);
@@ -130,15 +91,12 @@ std::int32_t StartRun(Slot& slot, const SettingPlan& plan, std::int32_t allSetti
     case SettingPlan::Kind::Fixed:
         break;
     case SettingPlan::Kind::Hidden:
-        setting = slot.NextRandom() % 6 + 1;
+        setting = slot.NextRandom() % kMaxSetting + 1;
         break;
     case SettingPlan::Kind::Mix: {
-        // 64-bit weights: six 32-bit weights may add up beyond 32 bits.
         const Rate_TBL<std::int64_t> weights(plan.weights.begin(), plan.weights.end());
-        std::int64_t total = 0;
-        for (std::int32_t weight : plan.weights)
-            total += weight;
-        assert(total > 0);
+        const std::int64_t total = SettingWeightTotal(plan.weights);
+        assert(total > 0 && total <= kMaxDrawnWeightTotal);
         setting = weights.Pick(slot.NextRandom() % total) + 1;
         break;
     }

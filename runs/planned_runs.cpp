@@ -1,6 +1,6 @@
-#include "analysis/planned_runs.h"
+#include "runs/planned_runs.h"
 
-#include "analysis/parallel_runs.h"
+#include "runs/parallel_runs.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,9 +16,9 @@ struct alignas(128) WorkerMachine
 
 } // namespace
 
-std::int64_t PlayPlannedRuns(const PlannedRuns& runs, const PlannedRunVisitor& visitor,
-    const std::atomic<bool>& cancel, std::atomic<std::int64_t>& gamesDone,
-    std::atomic<std::int64_t>& rowsDone, const std::function<void()>& whileWaiting)
+std::int64_t PlayPlannedRuns(const RunsRequest& runs, std::span<const std::int32_t> checkpoints,
+    const PlannedRunVisitor& visitor, RunsControl& control,
+    const std::function<void()>& whileWaiting)
 {
     const std::int32_t perRun = RowsPerRun(runs.plan);
     // Each worker copies its machine from one built here, so no run rebuilds the tables.
@@ -26,7 +26,7 @@ std::int64_t PlayPlannedRuns(const PlannedRuns& runs, const PlannedRunVisitor& v
     const std::int64_t workers = std::min<std::int64_t>(runs.threads, runs.runs);
     std::vector<WorkerMachine> machines(
         static_cast<std::size_t>(std::max<std::int64_t>(workers, 1)), WorkerMachine { fresh });
-    const RunPoll poll { &cancel, &gamesDone };
+    const RunPoll poll { &control.cancel, &control.gamesDone };
 
     const auto play = [&](std::int64_t index, std::int32_t worker) {
         Slot& slot = machines[static_cast<std::size_t>(worker)].slot;
@@ -37,7 +37,7 @@ std::int64_t PlayPlannedRuns(const PlannedRuns& runs, const PlannedRunVisitor& v
             const std::int32_t setting = StartRun(slot, runs.plan, s + 1);
             RunTally tally;
             const bool complete = PlayRun(
-                slot, runs.games, tally, runs.checkpoints,
+                slot, runs.games, tally, checkpoints,
                 [&](std::size_t j, const Slot& played, const RunTally& counted) {
                     if (visitor.atCheckpoint)
                         visitor.atCheckpoint(row, j, played, counted);
@@ -47,9 +47,9 @@ std::int64_t PlayPlannedRuns(const PlannedRuns& runs, const PlannedRunVisitor& v
                 return false;
             if (visitor.finished)
                 visitor.finished(row, run, setting, slot, tally);
-            rowsDone.fetch_add(1, std::memory_order_relaxed);
+            control.runsDone.fetch_add(1, std::memory_order_relaxed);
         }
         return true;
     };
-    return RunInOrder(runs.runs, runs.threads, cancel, play, whileWaiting);
+    return RunInOrder(runs.runs, runs.threads, control.cancel, play, whileWaiting);
 }

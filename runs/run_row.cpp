@@ -1,4 +1,4 @@
-#include "analysis/run_row.h"
+#include "runs/run_row.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/stream_layout.h"
+#include "runs/stream_layout.h"
 #include "simulation/game_history.h"
 #include "simulation/memory_budget.h"
 #include "simulation/simulation_run.h"
