@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/analysis.h"
-#include "analysis/statistics.h"
 #include "runs/run_row.h"
+#include "runs/statistics.h"
 
 #include <array>
 #include <cstdint>

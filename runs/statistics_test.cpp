@@ -1,4 +1,4 @@
-#include "analysis/statistics.h"
+#include "runs/statistics.h"
 
 #include <algorithm>
 #include <cmath>
