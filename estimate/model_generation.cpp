@@ -4,6 +4,7 @@
 #include "estimate/model_fit.h"
 #include "estimate/setting_estimate.h"
 #include "runs/parallel_runs.h"
+#include "simulation/run_signature.h"
 
 #include <algorithm>
 #include <atomic>
@@ -233,6 +234,7 @@ std::optional<SettingModel> GenerateSettingModel(
     model.runs = request.runs;
     model.longRuns = request.longRuns;
     model.curveRuns = request.curveRuns;
+    model.machineSignature = MachineSignature();
     const CountedRuns* shortPart = shortRuns ? &*shortRuns : nullptr;
     FitGrid(model, *longRuns, shortPart);
     MeasureRates(model, *longRuns, shortPart);

@@ -45,6 +45,9 @@ struct SettingModel
     std::int32_t runs = 0;
     std::int32_t longRuns = 0;
     std::int32_t curveRuns = 0;
+    // The machine the runs were played on (MachineSignature): a model fitted to another machine's
+    // runs does not describe this one.
+    std::uint64_t machineSignature = 0;
 
     // Ascending in games; the first point is 0 games (every count 0).
     std::vector<GridPoint> grid;

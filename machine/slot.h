@@ -184,6 +184,28 @@ public:
 
     std::int32_t NextRandom() { return random.NextRandom(); }
 
+    // Calls visit(table) for each of the 63 tables, in their declared order.
+    template <class Visit>
+    void ForEachTable(Visit&& visit) const
+    {
+        for (const auto& table : smallRoleTable)
+            visit(table);
+        for (const auto& table : bonusFlagTable)
+            visit(table);
+        for (const auto* table : { &bigControlTable, &regControlTable, &cherryControlTable,
+                 &matsuControlTable, &hazureControlTable })
+            visit(*table);
+        for (const auto& table : bonusKindTable)
+            visit(table);
+        for (const auto& table : nextModeTable)
+            visit(table);
+        for (const auto& table : countdownTable)
+            visit(table);
+        for (const auto* table :
+            { &bigRoleTable, &sevenKindTable, &jacRoleTable, &jacTawaraTable, &rtLengthTable })
+            visit(*table);
+    }
+
     // State, in the machine's declared order.
     std::int32_t setting = 1;
     std::int32_t chainStock = 0;

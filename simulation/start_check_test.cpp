@@ -82,7 +82,8 @@ TEST(StartCheck, TextChecksAloneLeaveOutTheMemoryCheck)
     ASSERT_TRUE(std::holds_alternative<StartRequest>(largest));
     EXPECT_EQ(std::get<StartRequest>(largest).games, 2147483647);
     EXPECT_EQ(std::get<StartRequest>(largest).runs, 3);
-    ASSERT_TRUE(std::holds_alternative<StartRejection>(CheckStartInputs("2147483647", "6", "3", kAmple)));
+    ASSERT_TRUE(
+        std::holds_alternative<StartRejection>(CheckStartInputs("2147483647", "6", "3", kAmple)));
     for (const auto& [games, setting, runs] : { std::array { "0", "6", "1" },
              std::array { "10", "7", "1" }, std::array { "10", "6", "x" } }) {
         SCOPED_TRACE(testing::Message() << games << " / " << setting << " / " << runs);
