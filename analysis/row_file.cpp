@@ -52,7 +52,7 @@ std::optional<std::string> ParseRow(std::string_view line, RunRow& row)
         const char* end = cell.data() + cell.size();
         const auto [ptr, ec] = std::from_chars(cell.data(), end, value);
         if (cell.empty() || ec != std::errc() || ptr != end)
-            return ConversionErrorText(cell);
+            return NotAnIntegerText(cell);
         fields[count++] = value;
         if (tab == std::string_view::npos)
             break;

@@ -337,9 +337,11 @@ private slots:
         QTest::newRow("trailing space") << "12 "
                                         << "1"
                                         << "1" << general << notInteger.arg("12 ") << 0;
-        QTest::newRow("too big") << "2147483648"
-                                 << "1"
-                                 << "1" << general << notInteger.arg("2147483648") << 0;
+        QTest::newRow("too big")
+            << "2147483648"
+            << "1"
+            << "1" << general
+            << QStringLiteral("'2147483648' は大きすぎます。2,147,483,647以下にしてください.") << 0;
         QTest::newRow("sim letters") << "10"
                                      << "1"
                                      << "x" << general << notInteger.arg("x") << 0;
