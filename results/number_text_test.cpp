@@ -112,6 +112,10 @@ TEST(NumberText, DecimalTextsKeepSixToTenSignificantDigits)
         { 123456789012.7, "123456789013" },
         { 1e15, "1000000000000000" },
         { -0.5, "-0.500000" },
+        // Rounding up to the next power of ten keeps six significant digits.
+        { 0.99999999999, "1.00000" },
+        { 9.99999999999, "10.0000" },
+        { -0.0999999999999, "-0.100000" },
         { 0, "0" },
         { std::numeric_limits<double>::quiet_NaN(), "" },
         { std::numeric_limits<double>::infinity(), "" },

@@ -79,8 +79,11 @@ TEST(Statistics, IntervalsFollowTheirFormulas)
         EXPECT_NEAR(interval.low, c.low, 5e-5);
         EXPECT_NEAR(interval.high, c.high, 5e-5);
     }
-    EXPECT_EQ(WilsonInterval(0, 20, 0.95).low, 0.0);
-    EXPECT_EQ(WilsonInterval(7, 7, 0.95).high, 1.0);
+    // No successes: the lower bound is 0 itself, never a rounding residue; all: the upper is 1.
+    for (std::int64_t n = 1; n <= 5000; ++n) {
+        ASSERT_EQ(WilsonInterval(0, n, 0.95).low, 0.0) << n;
+        ASSERT_EQ(WilsonInterval(n, n, 0.95).high, 1.0) << n;
+    }
     EXPECT_TRUE(std::isnan(WilsonInterval(0, 0, 0.95).low));
 
     // Ratio 5500 / 5000 = 1.1 over five runs with residuals -400, -210, -90, 100, 600:
