@@ -1,5 +1,7 @@
 #include "estimate/setting_estimate.h"
 
+#include "machine/table_weights.h"
+#include "results/number_text.h"
 #include "runs/setting_weights.h"
 
 #include <algorithm>
@@ -27,6 +29,15 @@ std::optional<std::string> CheckEstimateInput(
     const std::int64_t bonuses = std::int64_t { counts.big } + counts.reg;
     if (bonuses > counts.games)
         return std::string("BIG回数とREG回数の合計は、ゲーム数以下にしてください。");
+    // No countdown is longer than kMaxCountdown games, so however the counting began (at a
+    // reset, or inside a stretch), the games span at most one stretch more than the bonuses.
+    constexpr std::int64_t kLongest = table_weights::kMaxCountdown;
+    if (counts.games > (bonuses + 1) * kLongest) {
+        const std::int64_t least = (counts.games + kLongest - 1) / kLongest - 1;
+        return "ボーナスなしで続くのは最長" + GroupedIntegerText(kLongest) + "ゲームです。ゲーム数"
+            + GroupedIntegerText(counts.games) + "なら、BIG回数とREG回数の合計は"
+            + GroupedIntegerText(least) + "以上です。";
+    }
     if (counts.hazureKnown && counts.hazure > counts.games - bonuses)
         return std::string(
             "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");

@@ -118,6 +118,16 @@ std::string DecimalText(double value)
     return text;
 }
 
+std::string SmallFigureText(double value)
+{
+    constexpr double kSmallest = 1e-9;
+    if (!std::isfinite(value) || value == 0 || std::fabs(value) >= kSmallest)
+        return DecimalText(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.9e", value);
+    return buffer;
+}
+
 std::string GroupedIntegerText(std::int64_t value)
 {
     const std::string digits = std::to_string(value);

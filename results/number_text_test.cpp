@@ -143,3 +143,24 @@ TEST(NumberText, GroupedIntegerText)
     for (const Case& c : cases)
         EXPECT_EQ(GroupedIntegerText(c.value), c.text) << c.value;
 }
+
+TEST(NumberText, SmallFiguresInExponentForm)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0.25, "0.250000" },
+        { 0.000001, "0.00000100000" },
+        { 1e-9, "0.00000000100000" },
+        { 9.99e-10, "9.990000000e-10" },
+        { 2.718281828459e-250, "2.718281828e-250" },
+        { -3e-12, "-3.000000000e-12" },
+        { 0, "0" },
+        { std::numeric_limits<double>::quiet_NaN(), "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SmallFigureText(c.value), c.text) << c.value;
+}
