@@ -170,6 +170,19 @@ TEST(StretchLaw, StateGameMovesTheRtByItsRole)
         EXPECT_NEAR(row[kBig] + row[kReg], 0.5 / 4 * (1 - sent), 1e-15);
     }
     EXPECT_NEAR(law.LengthChance(33), 0.5, 1e-15);
+
+    // A 純ハズレ state in game 1 of 34 (1/2) wins in game 33: the 32 games after its own may
+    // start an RT (here of 60 games, which outlasts them).
+    ExactMachine hazure = machine;
+    hazure.zoneBase = { 34 };
+    hazure.rtGames = { 60 };
+    for (ExactMachine::Setting& s : hazure.settings)
+        s.smallRole = { { 0, 0, 0, 32768, 32768 }, 65536 };
+    hazure.hazureControl = { { 4096 }, 4096 };
+    const StretchLaw late = ComputeStretchLaws(hazure, 1).Of({ 0, 0 });
+    const auto& row = late.chance[32];
+    EXPECT_NEAR(row[kBigSent] + row[kRegSent], 0.5 * (1 - std::pow(0.75, 32)), 1e-15);
+    EXPECT_NEAR(row[kBig] + row[kReg], 0.5 * std::pow(0.75, 32), 1e-15);
 }
 
 // Every law of every setting of the machine is a law: its chances sum to 1, the survival is
