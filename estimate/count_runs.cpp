@@ -20,8 +20,8 @@ std::uint64_t CountRunsMemoryBytes(const CountRunsRequest& request)
 {
     const auto rows = static_cast<std::uint64_t>(std::max(request.runs, 0))
         * static_cast<std::uint64_t>(RowsPerRun(request.plan));
-    const std::uint64_t perRow = sizeof(std::int32_t) + 2 * sizeof(std::int64_t)
-        + (request.checkpoints.size() + 1) * sizeof(RunCounts);
+    const std::uint64_t perRow
+        = sizeof(std::int32_t) + (request.checkpoints.size() + 1) * sizeof(RunCounts);
     return kFixedBytes + rows * perRow;
 }
 
@@ -72,8 +72,6 @@ std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisCo
     counted.totals.resize(rows);
     counted.settings.resize(rows);
     counted.counts.resize(rows * width);
-    counted.medalsIn.resize(rows);
-    counted.medalsOut.resize(rows);
 
     PlannedRuns runs;
     runs.seed = request.seed;
@@ -95,8 +93,6 @@ std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, AnalysisCo
         const RunRow whole = tally.Row(played, run);
         counted.settings[row] = setting;
         counted.totals[row] = { whole.big, whole.reg, whole.koyaku[kHazureColumn] };
-        counted.medalsIn[row] = whole.medalsIn;
-        counted.medalsOut[row] = whole.medalsOut;
     };
     const std::int64_t complete = PlayPlannedRuns(
         runs, visitor, control.cancel, control.gamesDone, control.runsDone, whileWaiting);

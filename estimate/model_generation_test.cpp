@@ -57,8 +57,6 @@ TEST(ModelGeneration, CheckpointCountsEqualTheAnalysisRows)
             EXPECT_EQ(counted->At(r, j), (RunCounts { row.big, row.reg, row.koyaku[4] }));
             if (j + 1 == request.checkpoints.size()) {
                 EXPECT_EQ(counted->totals[r], counted->At(r, j));
-                EXPECT_EQ(counted->medalsIn[r], row.medalsIn);
-                EXPECT_EQ(counted->medalsOut[r], row.medalsOut);
             }
         }
     }

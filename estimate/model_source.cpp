@@ -90,7 +90,6 @@ std::string SettingModelSource(const SettingModel& model)
     text += "        m.longRuns = " + std::to_string(model.longRuns) + ";\n";
     text += "        m.curveRuns = " + std::to_string(model.curveRuns) + ";\n";
     text += "        m.grid.assign(std::begin(kGrid), std::end(kGrid));\n";
-    text += "        m.payout = { " + Six(model.payout) + " };\n";
     text += "        m.bigPerGame = { " + Six(model.bigPerGame) + " };\n";
     text += "        m.regPerGame = { " + Six(model.regPerGame) + " };\n";
     text += "        m.accuracy.assign(std::begin(kAccuracy), std::end(kAccuracy));\n";

@@ -1,5 +1,7 @@
 #include "estimate/setting_estimate.h"
 
+#include "exact/exact_figures.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -37,6 +39,20 @@ std::optional<std::string> CheckEstimateInput(
     if (total <= 0)
         return std::string("設定配分の重みの合計は、1以上にしてください。");
     return std::nullopt;
+}
+
+const std::array<double, kSettingCount>& LongRunPayouts()
+{
+    static const std::array<double, kSettingCount> payouts = [] {
+        const ExactMachine machine = ShippedExactMachine();
+        std::array<double, kSettingCount> payout {};
+        for (std::size_t s = 0; s < kSettingCount; ++s) {
+            const auto setting = static_cast<std::int32_t>(s + 1);
+            payout[s] = ComputeExactFigures(ComputeSettingLaws(machine, setting)).payout;
+        }
+        return payout;
+    }();
+    return payouts;
 }
 
 std::array<double, kSettingCount> SettingLogLikelihoods(
@@ -84,5 +100,6 @@ SettingEstimate EstimateSetting(
     const SettingModel& model, const ObservedCounts& counts, const SettingPrior& prior)
 {
     assert(!CheckEstimateInput(counts, prior));
-    return PosteriorFromLogLikelihoods(SettingLogLikelihoods(model, counts), prior, model.payout);
+    return PosteriorFromLogLikelihoods(
+        SettingLogLikelihoods(model, counts), prior, LongRunPayouts());
 }
