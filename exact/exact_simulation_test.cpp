@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -104,51 +106,69 @@ std::vector<Batch> Play(
 // figures checked, four leaves a false alarm about once in two hundred seeds.
 constexpr double kErrors = 4;
 
-void ExpectAgrees(const char* name, double exact, const Ratio& simulated)
+// Checks one figure; with `print`, also writes it as a line of a table for the record.
+void ExpectAgrees(std::int32_t setting, const char* name, std::int32_t g, double exact,
+    const Ratio& simulated, bool print)
 {
     // A certain figure (every stretch reaches game 1) has no error; its sums keep a few digits.
     EXPECT_NEAR(simulated.value, exact, std::max(kErrors * simulated.error, 1e-12))
-        << name << ": exact " << exact << ", simulated " << simulated.value << " ± "
+        << name << " " << g << ": exact " << exact << ", simulated " << simulated.value << " ± "
         << simulated.error;
+    if (print)
+        std::printf("| %d | %s | %d | %.6g | %.6g | %.3g | %+.2f |\n", setting, name, g, exact,
+            simulated.value, simulated.error,
+            simulated.error > 0 ? (simulated.value - exact) / simulated.error : 0.0);
 }
 
-// 24 M normal games per setting (about 90,000 bonuses), in 60 batches.
-TEST(ExactSimulation, FiguresAndZonesAgreeWithLongPlays)
+// Every figure of every setting against 60 batches of `batchGames` normal games.
+void CheckAgainstPlays(std::int32_t batchGames, bool print)
 {
+    constexpr int kBatches = 60;
+    // The machine counts its normal games in 32 bits.
+    ASSERT_LT(std::int64_t { kBatches } * batchGames, std::numeric_limits<std::int32_t>::max());
     const ExactMachine machine = ShippedExactMachine();
+    if (print)
+        std::printf("| setting | figure | g | exact | simulated | error | z |\n"
+                    "|---|---|---|---|---|---|---|\n");
     for (std::int32_t s = kMinSetting; s <= kMaxSetting; ++s) {
         SCOPED_TRACE(s);
         const SettingLaws laws = ComputeSettingLaws(machine, s);
         const ExactFigures f = ComputeExactFigures(laws);
         const ZoneCurve zones = ZonesAfterBonus(laws);
         const std::vector<Batch> batches
-            = Play(s, 20240701u + static_cast<std::uint32_t>(s), 60, 400000);
-        ExpectAgrees("payout", f.payout,
+            = Play(s, 20240701u + static_cast<std::uint32_t>(s), kBatches, batchGames);
+        const auto games = [](const Batch& b) { return b.games; };
+        ExpectAgrees(s, "payout", 0, f.payout,
             BatchRatio(
-                batches, [](const Batch& b) { return b.out; },
-                [](const Batch& b) { return b.in; }));
-        ExpectAgrees("big", f.bigGames,
-            BatchRatio(
-                batches, [](const Batch& b) { return b.games; },
-                [](const Batch& b) { return b.big; }));
-        ExpectAgrees("reg", f.regGames,
-            BatchRatio(
-                batches, [](const Batch& b) { return b.games; },
-                [](const Batch& b) { return b.reg; }));
+                batches, [](const Batch& b) { return b.out; }, [](const Batch& b) { return b.in; }),
+            print);
+        ExpectAgrees(s, "big", 0, f.bigGames,
+            BatchRatio(batches, games, [](const Batch& b) { return b.big; }), print);
+        ExpectAgrees(s, "reg", 0, f.regGames,
+            BatchRatio(batches, games, [](const Batch& b) { return b.reg; }), print);
         for (std::size_t z = 0; z < kZoneCount; ++z) {
-            SCOPED_TRACE(kZoneGames[z]);
-            const auto g = static_cast<std::size_t>(kZoneGames[z] - 1);
-            ExpectAgrees("reached", zones.reached[g],
+            const std::int32_t g = kZoneGames[z];
+            const auto i = static_cast<std::size_t>(g - 1);
+            ExpectAgrees(s, "reached", g, zones.reached[i],
                 BatchRatio(
                     batches, [z](const Batch& b) { return b.reached[z]; },
-                    [](const Batch& b) { return b.stretches; }));
-            ExpectAgrees("hazard", zones.hazard[g],
+                    [](const Batch& b) { return b.stretches; }),
+                print);
+            ExpectAgrees(s, "hazard", g, zones.hazard[i],
                 BatchRatio(
                     batches, [z](const Batch& b) { return b.ended[z]; },
-                    [z](const Batch& b) { return b.reached[z]; }));
+                    [z](const Batch& b) { return b.reached[z]; }),
+                print);
         }
     }
 }
+
+// 24 M normal games per setting (about 90,000 bonuses), in 60 batches.
+TEST(ExactSimulation, FiguresAndZonesAgreeWithLongPlays) { CheckAgainstPlays(400000, false); }
+
+// 1.8 G normal games per setting, with every figure printed as a table (docs/EXACT.md); minutes,
+// so run by hand: exact_test --gtest_also_run_disabled_tests --gtest_filter=*LongPlaysForTheRecord
+TEST(ExactSimulation, DISABLED_LongPlaysForTheRecord) { CheckAgainstPlays(30000000, true); }
 
 // The first stretch after SetSetting and Reset, 40,000 times: mode 0's countdown. Each is
 // independent of the others, so the binomial error serves.
