@@ -63,6 +63,7 @@ std::string PlayerTable(const std::vector<ExactFigures>& figures)
     const std::array<std::string, 6> headers { "設定", "機械割", "BIG確率", "REG確率", "合成確率",
         "1G連率" };
     std::vector<std::array<std::string, 6>> rows;
+    rows.reserve(figures.size());
     for (const ExactFigures& f : figures)
         rows.push_back({ std::to_string(f.setting), PercentageText(f.payout),
             Formatted("1/%.1f", f.bigGames), Formatted("1/%.1f", f.regGames),

@@ -80,7 +80,7 @@ std::vector<Batch> Play(
             const std::int32_t paid
                 = normal ? NormalGamePayout(slot.outcome) : BonusGamePayout(slot.outcome);
             batch.out += paid;
-            batch.in += paid - (slot.medals - medals);
+            batch.in += static_cast<double>(paid - (slot.medals - medals));
             medals = slot.medals;
             if (!normal)
                 continue;

@@ -31,7 +31,7 @@ public:
         for (std::size_t i = 0; i < machine.rtGames.size(); ++i) {
             const double chance = machine.rtLength.Chance(i);
             assert(machine.rtGames[i] > 0);
-            starts.push_back({ static_cast<std::size_t>(machine.rtGames[i]), chance });
+            starts.emplace_back(static_cast<std::size_t>(machine.rtGames[i]), chance);
             startChance += chance;
         }
         runsAfter.assign(static_cast<std::size_t>(longestLookAhead) + 1, std::vector<double>(size));
@@ -282,7 +282,7 @@ StretchLaws ComputeStretchLaws(const ExactMachine& machine, std::int32_t setting
             Add(byClass[at(kBigControlCountdown)], kFixedBig, atLeast * s.big, atLeast * s.bigSent);
             Add(byClass[at(kRegControlCountdown)], kFixedReg, atLeast * s.reg, atLeast * s.regSent);
             for (std::int32_t d = 1; d <= kShortControlGames; ++d) {
-                const std::size_t i = static_cast<std::size_t>(d - 1);
+                const auto i = static_cast<std::size_t>(d - 1);
                 Add(byClass[at(d)], kDrawnKind, atLeast * s.cherry / kShortControlGames,
                     atLeast * s.cherrySent[i]);
                 const double matsuShare = atLeast * s.matsu / kShortControlGames;
