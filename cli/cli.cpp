@@ -2,6 +2,7 @@
 
 #include "cli/analysis_commands.h"
 #include "cli/estimate_command.h"
+#include "cli/exact_command.h"
 #include "cli/options.h"
 #include "machine/slot.h"
 #include "results/result_stats.h"
@@ -165,18 +166,20 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
-        err << kUsage << AnalysisUsage() << EstimateUsage();
+        err << kUsage << AnalysisUsage() << EstimateUsage() << ExactUsage();
         return kExitInput;
     }
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage << AnalysisUsage() << EstimateUsage();
+        out << kUsage << AnalysisUsage() << EstimateUsage() << ExactUsage();
         return kExitOk;
     }
     if (IsAnalysisCommand(command))
         return RunAnalysisCommand(args, out, err);
     if (command == "estimate")
         return RunEstimateCommand(args, out, err);
+    if (command == "exact")
+        return RunExactCommand(args, out, err);
     Options options;
     if (command == "run") {
         if (!ParseOptions(
@@ -190,6 +193,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return Show(options, out, err);
     }
     err << "不明なコマンドです: " << command << "\n\n"
-        << kUsage << AnalysisUsage() << EstimateUsage();
+        << kUsage << AnalysisUsage() << EstimateUsage() << ExactUsage();
     return kExitInput;
 }

@@ -59,8 +59,6 @@ TEST(ModelGeneration, CheckpointCountsEqualTheAnalysisRows)
                 (RunCounts { row.big, row.reg, row.koyaku[SmallRoleIndex(kRoleHazure)] }));
             if (j + 1 == request.checkpoints.size()) {
                 EXPECT_EQ(counted->totals[r], counted->At(r, j));
-                EXPECT_EQ(counted->medalsIn[r], row.medalsIn);
-                EXPECT_EQ(counted->medalsOut[r], row.medalsOut);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "estimate/setting_estimate.h"
 
+#include "exact/exact_figures.h"
 #include "machine/table_weights.h"
 #include "results/number_text.h"
 #include "runs/setting_weights.h"
@@ -42,6 +43,20 @@ std::optional<std::string> CheckEstimateInput(
         return std::string(
             "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");
     return CheckSettingWeights(prior, WeightUse::Prior);
+}
+
+const std::array<double, kSettingCount>& LongRunPayouts()
+{
+    static const std::array<double, kSettingCount> payouts = [] {
+        const ExactMachine machine = ShippedExactMachine();
+        std::array<double, kSettingCount> payout {};
+        for (std::size_t s = 0; s < kSettingCount; ++s) {
+            const auto setting = static_cast<std::int32_t>(s + 1);
+            payout[s] = ComputeExactFigures(ComputeSettingLaws(machine, setting)).payout;
+        }
+        return payout;
+    }();
+    return payouts;
 }
 
 std::array<double, kSettingCount> SettingLogLikelihoods(
@@ -89,5 +104,6 @@ SettingEstimate EstimateSetting(
     const SettingModel& model, const ObservedCounts& counts, const SettingPrior& prior)
 {
     assert(!CheckEstimateInput(counts, prior));
-    return PosteriorFromLogLikelihoods(SettingLogLikelihoods(model, counts), prior, model.payout);
+    return PosteriorFromLogLikelihoods(
+        SettingLogLikelihoods(model, counts), prior, LongRunPayouts());
 }

@@ -119,7 +119,7 @@ TEST(SettingEstimate, ShippedModelMovesTheRightWay)
     const SettingEstimate only2
         = EstimateSetting(model, { 20000, 120, 80, true, 20 }, { 0, 1, 0, 0, 0, 0 });
     EXPECT_EQ(only2.probability[1], 1.0);
-    EXPECT_DOUBLE_EQ(only2.expectedPayout, model.payout[1]);
+    EXPECT_DOUBLE_EQ(only2.expectedPayout, LongRunPayouts()[1]);
 }
 
 } // namespace

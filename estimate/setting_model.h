@@ -51,8 +51,6 @@ struct SettingModel
 
     // Ascending in games; the first point is 0 games (every count 0).
     std::vector<GridPoint> grid;
-    // 機械割 (medals paid / medals bet) of each setting over all the model's runs.
-    std::array<double, kSettingCount> payout {};
     // BIG and REG per normal game of each setting over the same runs.
     std::array<double, kSettingCount> bigPerGame {};
     std::array<double, kSettingCount> regPerGame {};
