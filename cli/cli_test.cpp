@@ -1,9 +1,9 @@
 #include "cli/cli.h"
 #include "cli/cli_test_support.h"
 #include "results/results.h"
-#include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
 #include "simulation/simulation_run.h"
+#include "testing/file_size_limit.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,8 +1,8 @@
-#include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
 #include "simfile/simulation_file_writer.h"
 #include "simulation/game_block_test_util.h"
 #include "simulation/simulation_run.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
 #include <algorithm>
