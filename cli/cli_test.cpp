@@ -165,6 +165,7 @@ TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
         rlim_t sizeLimit; // RLIM_INFINITY: none
         std::string out; // the files written before the failure
         std::set<std::string> files; // what the folder holds afterwards
+        const char* reason; // the system's reason the message gives
     };
     const std::string base = (folder / "b.hbx").string();
     const auto run = [](const char* games, const char* runs, const std::string& out) {
@@ -173,14 +174,15 @@ TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
     };
     const Case cases[] = {
         { "missing folder", run("10", "1", (folder / "missing" / "x.hbx").string()), RLIM_INFINITY,
-            "", {} },
+            "", {}, "フォルダがありません" },
         { "missing folder, batch", run("10", "2", (folder / "missing" / "x.hbx").string()),
-            RLIM_INFINITY, "", {} },
-        { "disk full", run("100000", "1", base), 100000, "", {} },
-        { "disk full, batch", run("100000", "2", base), 100000, "", {} },
+            RLIM_INFINITY, "", {}, "フォルダがありません" },
+        { "disk full", run("100000", "1", base), 100000, "", {}, "大きすぎます" },
+        { "disk full, batch", run("100000", "2", base), 100000, "", {}, "大きすぎます" },
         // The second file's name is taken by a folder: the first file stays.
         { "second file", run("10", "3", base), RLIM_INFINITY,
-            (folder / "b6_10_1.hbx").string() + "\n", { "b6_10_1.hbx", "b6_10_2.hbx" } },
+            (folder / "b6_10_1.hbx").string() + "\n", { "b6_10_1.hbx", "b6_10_2.hbx" },
+            "フォルダです" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +194,8 @@ TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
             outcome = CallCli(c.args);
         }
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_NE(outcome.err.find("に保存できませんでした。"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("に保存できませんでした: "), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.out, c.out);
         std::set<std::string> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -213,7 +216,9 @@ TEST(Cli, AFullDeviceEndsEvenTheLongestRunAtOnce)
     const CliOutcome outcome = CallCli(
         { "run", "--games", "2147483647", "--setting", "6", "--seed", "1", "--out", "/dev/full" });
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "ファイル「/dev/full」に保存できませんでした。\n");
+    EXPECT_EQ(outcome.err,
+        "ファイル「/dev/full」に保存できませんでした: ディスクに空きがありません (No space left on "
+        "device)。\n");
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }

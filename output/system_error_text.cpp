@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,4 +48,19 @@ std::string SystemErrorText(int error)
     const std::string system = ::strerror_r(error, buffer, sizeof buffer);
     const char* reason = JapaneseReason(error);
     return reason == nullptr ? system : std::string(reason) + " (" + system + ")";
+}
+
+std::string NotRegularFileText(unsigned mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return "フォルダです";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "デバイスです";
+    if (S_ISFIFO(mode))
+        return "パイプです";
+    if (S_ISSOCK(mode))
+        return "ソケットです";
+    return "通常のファイルではありません";
 }
