@@ -17,17 +17,17 @@ __extension__ typedef __int128 Wide;
 
 std::optional<std::string> CheckRunRow(const RunRow& row)
 {
-    if (row.run < 0 || row.run > kMaxRunIndex)
-        return "run が0～" + std::to_string(kMaxRunIndex) + "ではありません";
-    if (!IsValidSetting(row.setting))
-        return std::string("setting が1～6ではありません");
-    if (row.games < 1)
-        return std::string("games が1以上ではありません");
-    const bool negative = row.allGames < 0 || row.medalsIn < 0 || row.medalsOut < 0 || row.big < 0
-        || row.reg < 0 || row.bigFirst < 0 || row.chain < 0 || row.maxDrought < 0
+    const bool negative = row.run < 0 || row.allGames < 0 || row.medalsIn < 0 || row.medalsOut < 0
+        || row.big < 0 || row.reg < 0 || row.bigFirst < 0 || row.chain < 0 || row.maxDrought < 0
         || std::any_of(row.koyaku.begin(), row.koyaku.end(), [](std::int32_t n) { return n < 0; });
     if (negative)
         return std::string("負の値があります");
+    if (row.run > kMaxRunIndex)
+        return "回の番号 (run) が0～" + std::to_string(kMaxRunIndex) + "ではありません";
+    if (!IsValidSetting(row.setting))
+        return std::string("設定 (setting) が1～6ではありません");
+    if (row.games < 1)
+        return std::string("ゲーム数 (games) が1以上ではありません");
     if (Wide { row.medals } != Wide { row.medalsOut } - row.medalsIn)
         return std::string("medals が out - in と一致しません");
     if (row.allGames < row.games)

@@ -163,11 +163,11 @@ TEST(RunRowChecks, RowsNoRunCanGiveAreRefused)
         const char* reason; // "" when still possible
     };
     const Case cases[] = {
-        { "run -1", [](RunRow& r) { r.run = -1; }, "run が0～14531912" },
-        { "run past the layout", [](RunRow& r) { r.run = 14531913; }, "run が0～14531912" },
+        { "run -1", [](RunRow& r) { r.run = -1; }, "負の値" },
+        { "run past the layout", [](RunRow& r) { r.run = 14531913; }, "(run) が0～14531912" },
         { "the last run", [](RunRow& r) { r.run = 14531912; }, "" },
-        { "setting 7", [](RunRow& r) { r.setting = 7; }, "setting" },
-        { "no games", [](RunRow& r) { r.games = 0; }, "games が1以上" },
+        { "setting 7", [](RunRow& r) { r.setting = 7; }, "設定 (setting)" },
+        { "no games", [](RunRow& r) { r.games = 0; }, "(games) が1以上" },
         { "negative chain", [](RunRow& r) { r.chain = -1; }, "負の値" },
         { "negative small role", [](RunRow& r) { r.koyaku[2] = -1; }, "負の値" },
         { "medals", [](RunRow& r) { ++r.medals; }, "medals が out - in" },
