@@ -81,6 +81,8 @@ std::optional<std::string> CheckAnalysisRequest(
             + "以下にしてください。";
     if (request.threads < 1)
         return std::string("スレッド数は、1以上にしてください。");
+    if (request.threads > kMaxAnalysisThreads)
+        return "スレッド数は、" + std::to_string(kMaxAnalysisThreads) + "以下にしてください。";
     if (request.bandPoints < 0 || request.bandPoints > kMaxBandPoints)
         return "帯グラフの点数は、0～" + std::to_string(kMaxBandPoints) + "にしてください。";
     if (AnalysisMemoryBytes(request) > availableBytes) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// The most threads an analysis may ask for: far more than any machine it runs on has cores,
+// and few enough that each can have its own stack.
+inline constexpr std::int32_t kMaxAnalysisThreads = 256;
+
 // The band of 差枚 against games uses the balance at this many game counts at most.
 inline constexpr std::int32_t kMaxBandPoints = 200;
 
@@ -40,8 +44,9 @@ std::int64_t AnalysisRowCount(const AnalysisRequest& request);
 std::uint64_t AnalysisMemoryBytes(const AnalysisRequest& request);
 
 // Why the request cannot run, as the Japanese message for the user, or nullopt when it can:
-// games, runs and threads at least 1, a valid plan, run indices from 0 to kMaxRunIndex, and
-// AnalysisMemoryBytes within `availableBytes` (the caller's figure, e.g. SystemAvailableMemory).
+// games and runs at least 1, threads from 1 to kMaxAnalysisThreads, a valid plan, run indices
+// from 0 to kMaxRunIndex, and AnalysisMemoryBytes within `availableBytes` (the caller's figure,
+// e.g. SystemAvailableMemory).
 std::optional<std::string> CheckAnalysisRequest(
     const AnalysisRequest& request, std::uint64_t availableBytes);
 

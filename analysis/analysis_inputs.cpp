@@ -99,9 +99,6 @@ std::variant<AnalysisRequest, AnalysisInputRejection> CheckAnalysisInputs(
         return *refusal;
     if (auto refusal = checked())
         return *refusal;
-    if (request.threads > kMaxAnalysisThreads)
-        return Rejection { Rejection::Kind::Invalid,
-            "スレッド数は、" + std::to_string(kMaxAnalysisThreads) + "以下にしてください。" };
 
     if (auto refusal = CheckAnalysisRequest(request, availableBytes))
         return Rejection { Rejection::Kind::Invalid, std::move(*refusal) };
