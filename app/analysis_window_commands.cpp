@@ -226,11 +226,9 @@ void TAnalysisWindow::ExportChart(AnalysisCharts::Chart chart)
     if (!dialogs.RunExportDialog(this, chartExport))
         return;
     const bool svg = ChosenExportType(chartExport) == 1;
-    if (SaveWidgetImage(charts->Widget(chart), chartExport.fileName, svg))
-        SetMessage(kExportedText);
-    else
-        SetMessage(
-            QStringLiteral("ファイル「%1」に保存できませんでした。").arg(chartExport.fileName));
+    const std::optional<QString> failure
+        = SaveWidgetImage(charts->Widget(chart), chartExport.fileName, svg);
+    SetMessage(failure ? *failure : kExportedText);
 }
 
 void TAnalysisWindow::ShowRunInMainWindow(int row)

@@ -217,11 +217,8 @@ void TMainForm::ExportChart(ChartIndex chart)
     if (!dialogs.RunExportDialog(this, chartExport))
         return;
     const bool svg = ChosenExportType(chartExport) == 1;
-    if (SaveWidgetImage(Chart(chart), chartExport.fileName, svg))
-        SetMessage(kExportedText);
-    else
-        SetMessage(
-            QStringLiteral("ファイル「%1」に保存できませんでした。").arg(chartExport.fileName));
+    const std::optional<QString> failure = SaveWidgetImage(Chart(chart), chartExport.fileName, svg);
+    SetMessage(failure ? *failure : kExportedText);
 }
 
 void TMainForm::HelpAboutMenuClick()

@@ -134,13 +134,13 @@ std::string_view ExactUsage() { return kUsage; }
 
 int RunExactCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
-        out << kUsage.substr(1);
-        return kExitOk;
-    }
     Options options;
     if (!ParseOptions(args, { "--setting" }, { "--tables" }, options, err))
         return kExitInput;
+    if (options.help) {
+        out << kUsage.substr(1);
+        return kExitOk;
+    }
     if (!options.positional.empty()) {
         err << "不明な引数です: " << options.positional.front() << "\n";
         return kExitInput;

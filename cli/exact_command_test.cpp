@@ -55,7 +55,6 @@ TEST(ExactCommand, RejectedInputsExitWithTwoAndPrintNothing)
         { { "exact", "--setting" }, "--setting には値が必要です。" },
         { { "exact", "--games", "100" }, "不明なオプションです: --games" },
         { { "exact", "6" }, "不明な引数です: 6" },
-        { { "exact", "--tables", "--help" }, "不明なオプションです: --help" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -149,6 +148,7 @@ TEST(ExactCommand, HelpDescribesTheCommand)
     EXPECT_EQ(own.err, "");
     for (const char* word : { "zoruravuv-sim exact", "--setting", "--tables", "解析値" })
         EXPECT_NE(own.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(CallCli({ "exact", "--tables", "--help" }).out, own.out);
     const CliOutcome tool = CallCli({ "--help" });
     EXPECT_NE(tool.out.find(own.out), std::string::npos);
 }

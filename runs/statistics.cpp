@@ -170,7 +170,10 @@ std::vector<double> FreedmanDiaconisEdges(std::span<const double> sorted, std::i
     std::int64_t bins = 1;
     if (width != 0) {
         width = std::max(width, 1.0); // integer data: no bin narrower than one medal
-        bins = static_cast<std::int64_t>(std::ceil((last - first) / width));
+        // Limited before the conversion: a range of 64-bit values may need more bins than
+        // 64 bits count.
+        bins = static_cast<std::int64_t>(
+            std::min(std::ceil((last - first) / width), static_cast<double>(maxBins)));
     }
     bins = std::clamp<std::int64_t>(bins, 1, maxBins);
     std::vector<double> edges(static_cast<std::size_t>(bins + 1));

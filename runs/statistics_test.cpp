@@ -118,8 +118,11 @@ TEST(Statistics, FreedmanDiaconisBinsAndTheirCounts)
         for (std::size_t i = 0; i < edges.size(); ++i)
             EXPECT_DOUBLE_EQ(edges[i], c.edges[i]) << i;
     }
-    // Too many bins are capped.
+    // Too many bins are capped, also when there are more than 64 bits can count: the range of
+    // 64-bit balances over bins of about one medal.
     EXPECT_EQ(FreedmanDiaconisEdges(std::vector<double> { 0, 1, 2, 3, 100000 }, 50).size(), 51u);
+    const std::vector<double> widest { -9223372036854775808.0, 0, 0, 1, 1, 9223372036854775807.0 };
+    EXPECT_EQ(FreedmanDiaconisEdges(widest, 1000).size(), 1001u);
 
     const std::vector<double> edges { -300, -300 + 1000.0 / 3, -300 + 2000.0 / 3, 700 };
     struct Bin
