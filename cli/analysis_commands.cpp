@@ -4,6 +4,7 @@
 #include "analysis/row_file.h"
 #include "analysis/summary.h"
 #include "analysis/summary_texts.h"
+#include "cli/interrupt_guard.h"
 #include "cli/options.h"
 #include "results/result_stats.h"
 #include "runs/replay.h"
@@ -12,11 +13,8 @@
 #include "simulation/memory_budget.h"
 #include "simulation/start_check.h"
 
-#include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -62,43 +60,6 @@ replay    analyze の1回を記録付きで打ち直し、シミュレーショ�
   --out PATH        保存先 (*.hbx)
 )";
 
-// An integer option through the program's integer conversion; the conversion error otherwise.
-std::optional<std::int32_t> IntegerOption(
-    const Options& options, const std::string& name, std::int32_t fallback, std::ostream& err)
-{
-    const auto it = options.values.find(name);
-    if (it == options.values.end())
-        return fallback;
-    const std::optional<std::int32_t> value = ConvertInteger(it->second);
-    if (!value)
-        err << name << ": " << ConversionErrorText(it->second) << "\n";
-    return value;
-}
-
-std::optional<std::uint32_t> SeedOption(const Options& options, std::ostream& err)
-{
-    const auto it = options.values.find("--seed");
-    if (it == options.values.end())
-        return static_cast<std::uint32_t>(std::time(nullptr));
-    const std::string& text = it->second;
-    std::uint32_t seed = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        err << "--seed は、0～4294967295の整数にしてください。\n";
-        return std::nullopt;
-    }
-    return seed;
-}
-
-bool RejectPositional(const Options& options, std::ostream& err)
-{
-    if (options.positional.empty())
-        return false;
-    err << "不明な引数です: " << options.positional.front() << "\n";
-    return true;
-}
-
 // The summary as analyze and summarize print it.
 void WriteSummary(std::ostream& out, const AnalysisSummary& summary, bool tables)
 {
@@ -106,27 +67,6 @@ void WriteSummary(std::ostream& out, const AnalysisSummary& summary, bool tables
     if (tables)
         WriteSummaryTsv(out, summary);
 }
-
-volatile std::sig_atomic_t gInterrupted = 0;
-
-void Interrupt(int /*signal*/) { gInterrupted = 1; }
-
-// Ctrl+C cancels the analysis instead of ending the program, while it lives.
-class InterruptGuard
-{
-public:
-    InterruptGuard()
-    {
-        gInterrupted = 0;
-        previous = std::signal(SIGINT, Interrupt);
-    }
-    ~InterruptGuard() { std::signal(SIGINT, previous); }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    void (*previous)(int) = nullptr;
-};
 
 int Analyze(const Options& options, std::ostream& out, std::ostream& err)
 {
@@ -177,7 +117,7 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
     const InterruptGuard guard;
     const std::int64_t totalRuns = AnalysisRowCount(request);
     const AnalysisResult result = RunAnalysis(request, control, [&] {
-        if (gInterrupted)
+        if (InterruptRequested())
             control.cancel = true;
         if (progress) {
             const std::chrono::duration<double> elapsed
