@@ -2,6 +2,7 @@
 
 #include "cli/analysis_commands.h"
 #include "cli/estimate_command.h"
+#include "cli/expected_commands.h"
 #include "cli/options.h"
 #include "machine/slot.h"
 #include "results/result_stats.h"
@@ -165,16 +166,18 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
-        err << kUsage << AnalysisUsage() << EstimateUsage();
+        err << kUsage << AnalysisUsage() << ExpectedUsage() << EstimateUsage();
         return kExitInput;
     }
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") {
-        out << kUsage << AnalysisUsage() << EstimateUsage();
+        out << kUsage << AnalysisUsage() << ExpectedUsage() << EstimateUsage();
         return kExitOk;
     }
     if (IsAnalysisCommand(command))
         return RunAnalysisCommand(args, out, err);
+    if (IsExpectedCommand(command))
+        return RunExpectedCommand(args, out, err);
     if (command == "estimate")
         return RunEstimateCommand(args, out, err);
     Options options;
@@ -190,6 +193,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return Show(options, out, err);
     }
     err << "不明なコマンドです: " << command << "\n\n"
-        << kUsage << AnalysisUsage() << EstimateUsage();
+        << kUsage << AnalysisUsage() << ExpectedUsage() << EstimateUsage();
     return kExitInput;
 }

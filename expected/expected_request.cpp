@@ -54,6 +54,17 @@ std::variant<std::vector<std::int32_t>, std::string> ParseQuitGames(std::string_
     return quits;
 }
 
+std::string QuitGamesText(const std::vector<std::int32_t>& quitGames)
+{
+    std::string text;
+    for (const std::int32_t quit : quitGames) {
+        if (!text.empty())
+            text += ',';
+        text += std::to_string(quit);
+    }
+    return text;
+}
+
 std::variant<EntryStretches, std::string> ParseEntryStretches(std::string_view text)
 {
     if (text == "bonus")

@@ -42,6 +42,9 @@ struct ExpectedValueRequest : RunsRequest
 // separated by ","; returned ascending without repeats. Otherwise the Japanese message.
 std::variant<std::vector<std::int32_t>, std::string> ParseQuitGames(std::string_view text);
 
+// The list as ParseQuitGames reads it back: "0,1,32,193".
+std::string QuitGamesText(const std::vector<std::int32_t>& quitGames);
+
 // "bonus" or "reset"; otherwise the Japanese message.
 std::variant<EntryStretches, std::string> ParseEntryStretches(std::string_view text);
 

@@ -69,17 +69,6 @@ std::optional<T> ParsePlain(std::string_view cell)
     return value;
 }
 
-std::string QuitListText(const std::vector<std::int32_t>& quits)
-{
-    std::string text;
-    for (const std::int32_t quit : quits) {
-        if (!text.empty())
-            text += ',';
-        text += std::to_string(quit);
-    }
-    return text;
-}
-
 // Reads lines, counting them, with a trailing carriage return dropped.
 class Lines
 {
@@ -223,7 +212,7 @@ bool WriteZoneTable(
         out.text += std::to_string(pass.seed) + '\t' + std::to_string(pass.firstRun) + '\t'
             + std::to_string(pass.runs) + '\t' + std::to_string(pass.games) + '\t'
             + SettingPlanText(pass.plan) + '\t' + std::string(EntryStretchesText(pass.stretches))
-            + '\t' + QuitListText(pass.quitGames) + '\n';
+            + '\t' + QuitGamesText(pass.quitGames) + '\n';
     }
     out.text += "[zones]\n" + HeaderLine(kZoneCountFields) + "\n";
     for (const std::int32_t setting : sums.PlayedSettings()) {
