@@ -16,12 +16,15 @@ constexpr std::int32_t kMaxExpectedGames = 1'000'000'000;
 const std::string kQuitRangeMessage
     = "ヤメ時は、0～" + std::to_string(kMaxEntryGames) + "の整数にしてください。";
 
-// Running figures of one run (StretchGatherer): the stretch's balances and games, the run's
-// entries and zone counts; per quit rule its waiting stretches and difference arrays.
-constexpr std::uint64_t kGathererBytes
-    = (kEntryPoints + 1) * (4 + 8 + 2 * 8) + kEntryPoints * 4 * 8;
-constexpr std::uint64_t kGathererBytesPerQuit = kEntryPoints * (8 + 4 + 2 * 8);
-// Sums of one setting (SettingSums): entries, nn and the zone counts; per quit rule four sums.
+// A worker's gatherer: the running figures of one run (entries, stretches by E - 1, zone
+// counts; per quit rule the waiting stretches and quit points) and, per setting it plays, the
+// parts of its runs' sums (six 16-byte values by entry point and zone counts; five per quit
+// rule).
+constexpr std::uint64_t kRunBytes = kEntryPoints * (3 * 8 + 4) + (kEntryPoints + 1) * 2 * 8;
+constexpr std::uint64_t kRunBytesPerQuit = kEntryPoints * (3 * 8 + 4);
+constexpr std::uint64_t kPartBytes = kEntryPoints * (8 + 5 * 16) + (kEntryPoints + 1) * 2 * 8;
+constexpr std::uint64_t kPartBytesPerQuit = kEntryPoints * 5 * 16;
+// The sums of one setting (SettingSums): entries, nn and the zone counts; per quit rule four sums.
 constexpr std::uint64_t kSettingBytes = kEntryPoints * (8 + 16) + (kEntryPoints + 1) * 2 * 8;
 constexpr std::uint64_t kSettingBytesPerQuit = kEntryPoints * 4 * 16;
 // The machines and whatever else a worker holds besides.
@@ -95,11 +98,12 @@ std::uint64_t ExpectedValueMemoryBytes(const ExpectedValueRequest& request)
     const auto workers = static_cast<std::uint64_t>(
         std::clamp<std::int64_t>(request.threads, 1, std::max(request.runs, 1)));
     const std::uint64_t settings = request.plan.kind == SettingPlan::Kind::Fixed ? 1 : kMaxSetting;
-    const std::uint64_t perSetting = kSettingBytes + quits * kSettingBytesPerQuit;
-    // Each worker's sums, the pass's total, and one more set while the total is made or a
-    // cancelled pass plays its extra runs again.
-    const std::uint64_t sums = (workers + 2) * settings * perSetting;
-    return kFixedBytes + (workers + 1) * (kGathererBytes + quits * kGathererBytesPerQuit) + sums;
+    const std::uint64_t gatherer = kRunBytes + quits * kRunBytesPerQuit
+        + settings * (kPartBytes + quits * kPartBytesPerQuit);
+    const std::uint64_t sums = settings * (kSettingBytes + quits * kSettingBytesPerQuit);
+    // One more gatherer for a cancelled pass's extra runs; the total, one worker's sums while
+    // they are added to it, and the sums of all settings together (全体) for the tables.
+    return kFixedBytes + (workers + 1) * gatherer + 3 * sums;
 }
 
 std::optional<std::string> CheckExpectedValueRequest(

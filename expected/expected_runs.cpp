@@ -12,21 +12,19 @@
 
 namespace {
 
-// A worker's machine on cache lines of its own (the generator state is written at every draw),
-// its gatherer and the sums of the runs it played. `openIndex` is the run index it was playing
-// when it stopped, with the rows of it already in `sums`.
+// A worker's machine on cache lines of its own (the generator state is written at every draw)
+// and its gatherer, which holds the sums of the runs it played. `openIndex` is the run index it
+// was playing when it stopped, with `openRows` rows of it already gathered.
 struct alignas(128) Worker
 {
     Worker(const Slot& fresh, const ExpectedValueRequest& request)
         : slot(fresh)
         , gatherer(request.quitGames, request.stretches)
-        , sums(request.quitGames)
     {
     }
 
     Slot slot;
     StretchGatherer gatherer;
-    ExpectedValueSums sums;
     std::int64_t openIndex = -1;
     std::int32_t openRows = 0;
 };
@@ -55,7 +53,7 @@ private:
     std::vector<std::atomic<std::uint64_t>> words;
 };
 
-// Plays rows [0, rows) of run index `index` into `worker.sums`; false when cancelled.
+// Plays rows [0, rows) of run index `index` into the worker's gatherer; false when cancelled.
 bool PlayRows(Worker& worker, const Slot& fresh, const ExpectedValueRequest& request,
     std::int64_t index, std::int32_t rows, const RunPoll& poll,
     std::atomic<std::int64_t>* rowsDone = nullptr,
@@ -68,9 +66,8 @@ bool PlayRows(Worker& worker, const Slot& fresh, const ExpectedValueRequest& req
         if (atRowStart)
             atRowStart(index * RowsPerRun(request.plan) + s);
         RestartRun(worker.slot, fresh, request.seed, run);
-        const std::int32_t setting = StartRun(worker.slot, request.plan, s + 1);
-        if (!PlayExpectedRun(
-                worker.slot, request.games, worker.gatherer, worker.sums.ForSetting(setting), poll))
+        StartRun(worker.slot, request.plan, s + 1);
+        if (!PlayExpectedRun(worker.slot, request.games, worker.gatherer, poll))
             return false;
         ++worker.openRows;
         if (rowsDone)
@@ -83,10 +80,9 @@ bool PlayRows(Worker& worker, const Slot& fresh, const ExpectedValueRequest& req
 
 } // namespace
 
-bool PlayExpectedRun(Slot& slot, std::int32_t games, StretchGatherer& gatherer, SettingSums& into,
-    const RunPoll& poll)
+bool PlayExpectedRun(Slot& slot, std::int32_t games, StretchGatherer& gatherer, const RunPoll& poll)
 {
-    gatherer.BeginRun(slot, games, into);
+    gatherer.BeginRun(slot, games);
     std::int64_t reported = slot.normalGames;
     while (!gatherer.Settled()) {
         if (poll.gamesDone && slot.normalGames - reported >= RunPoll::kPollGames) {
@@ -145,7 +141,7 @@ ExpectedValueResult RunExpectedValue(const ExpectedValueRequest& request, RunsCo
     ExpectedValueResult result { request, ExpectedValueSums(request.quitGames), complete,
         complete < request.runs };
     for (const auto& worker : workers)
-        result.sums.Add(worker->sums);
+        result.sums.Add(worker->gatherer.TakeSums());
     if (!result.partial)
         return result;
 
@@ -161,6 +157,6 @@ ExpectedValueResult RunExpectedValue(const ExpectedValueRequest& request, RunsCo
         if (completed.Contains(index))
             PlayRows(replay, fresh, request, index, perRun, {});
     }
-    result.sums.Subtract(replay.sums);
+    result.sums.Subtract(replay.gatherer.TakeSums());
     return result;
 }

@@ -22,10 +22,11 @@ struct ExpectedValueResult
 };
 
 // Plays a started machine (see StartRun) to the Play数 `games` and on until the gatherer has
-// every counted entry's quit point, then adds the run to `into`. Looks at the cancel flag every
-// RunPoll::kPollGames normal games; returns false, adding nothing, when it stopped the run.
-bool PlayExpectedRun(Slot& slot, std::int32_t games, StretchGatherer& gatherer, SettingSums& into,
-    const RunPoll& poll = {});
+// every counted entry's quit point, then adds the run to the gatherer's sums. Looks at the cancel
+// flag every RunPoll::kPollGames normal games; returns false, adding nothing, when it stopped the
+// run.
+bool PlayExpectedRun(
+    Slot& slot, std::int32_t games, StretchGatherer& gatherer, const RunPoll& poll = {});
 
 // Plays the request (it must pass CheckExpectedValueRequest) in the stream layout, as an analysis
 // of the same runs plays them, on its threads; the sums are the same for every thread count.

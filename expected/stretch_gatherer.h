@@ -4,14 +4,15 @@
 #include "expected/expected_sums.h"
 #include "machine/codes.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
 
-// Gathers one run's entries for every quit rule at once, game by game, into the sums of its
-// setting; then the next run. Its memory does not depend on the Play数 or the number of runs.
+// Gathers runs' entries for every quit rule at once, game by game, into the sums of their
+// settings. Its memory does not depend on the Play数 or the number of runs.
 //
 // What it counts. Stretch 0 starts at Reset, stretch k + 1 right after the last game of the
 // bonus that ends stretch k. A counted stretch (by EntryStretches) that starts at normal-game
@@ -21,26 +22,33 @@
 // games are the balance and all games played there less those at the entry. The run is played
 // on past G until every counted entry has quit.
 //
-// How. A quit point depends on the stretch and Y only, so each stretch adds its quit balances
-// to the range g < E with one entry of a difference array per Y, and only its own balances go
-// through the range (O(L) a stretch for every Y). Stretches waiting for the same quit point
-// share it, so they wait as counts by E. At the end of a run the arrays are summed into e_rg
-// and n_rg once, over the entry points the run reached.
+// How. A quit point depends on the stretch and Y only, so a stretch's quit balance applies to
+// its whole range g < E: it is kept once, by E - 1, while the entries' own balances are added up
+// as their games are played, once for every Y together. Stretches waiting for the same quit
+// point share it, so they wait as counts by E. Within a stretch every game is a normal game, so
+// its game g is game g after its start and the games played need no record per game.
+//
+// At the end of a run, with n(g) its entries at g, Q(g) the sum of their quit balances and B(g)
+// of their entry balances, e = Q - B. n and Q change only at the run's values of E - 1, so n²,
+// Q² and Q n are added as differences there; only Q B needs every g for each Y, and B², B n and
+// B every g once for all Y. TakeSums sums the differences over g and puts the moments together:
+// Σ e² = Σ Q² - 2 Σ Q B + Σ B², Σ e n = Σ Q n - Σ B n. The parts are summed modulo 2^128, so each
+// figure is exact whenever it fits in 128 bits, however large its parts grow.
 class StretchGatherer
 {
 public:
     StretchGatherer(std::span<const std::int32_t> quitGames, EntryStretches stretches);
 
-    // A run starts on a machine just Reset, to Play数 `games`; its figures go into `into` (sums
-    // allocated for the gatherer's quit list) when FinishRun is called. Abandons any run begun
-    // before and not finished.
+    // A run starts on a machine (with GetSetting(), normalGames and medals) just Reset, to
+    // Play数 `games`. Abandons any run begun before and not finished.
     template <class Machine>
-    void BeginRun(const Machine& machine, std::int32_t games, SettingSums& into)
+    void BeginRun(const Machine& machine, std::int32_t games)
     {
-        Clear();
-        target = &into;
+        Clear(runOpen);
+        runOpen = true;
+        setting = machine.GetSetting();
         playNum = games;
-        allGames = 0;
+        bonusGames = 0;
         laterStretchesCount = stretches == EntryStretches::AfterBonus;
         StartStretch(machine.normalGames, machine.medals, stretches == EntryStretches::FromReset);
     }
@@ -49,18 +57,22 @@ public:
     template <class Machine>
     void Observe(const Machine& machine)
     {
-        ++allGames;
         if (machine.bonusGame == 0) {
             const std::int32_t g = machine.gamesSinceBonus;
             assert(g >= 1 && g <= table_weights::kMaxCountdown);
-            balance[static_cast<std::size_t>(g)] = machine.medals;
-            played[static_cast<std::size_t>(g)] = allGames;
-            if (machine.bonusKind != kBonusNone) [[unlikely]]
+            if (machine.bonusKind != kBonusNone) [[unlikely]] {
                 EndStretch(g, machine.bonusKind);
-            else if (g >= nextQuitGames) [[unlikely]]
-                ReachQuitPoints(g);
-        } else if (machine.bonusEnded != 0) [[unlikely]] {
-            StartStretch(machine.normalGames, machine.medals, laterStretchesCount);
+                return;
+            }
+            // An entry at g while the stretch counts and the run is below the Play数.
+            if (machine.normalGames < entryBelow)
+                entryBalance[static_cast<std::size_t>(g)] += machine.medals;
+            if (g >= nextQuitGames) [[unlikely]]
+                ReachQuitPoints(g, machine.medals);
+        } else {
+            ++bonusGames;
+            if (machine.bonusEnded != 0) [[unlikely]]
+                StartStretch(machine.normalGames, machine.medals, laterStretchesCount);
         }
     }
 
@@ -76,8 +88,11 @@ public:
     // are complete.
     bool Settled() const { return settled; }
 
-    // Adds the finished run (Settled) to the sums given at BeginRun.
+    // Adds the finished run (Settled) to its setting's figures.
     void FinishRun();
+
+    // The sums of the runs finished since the gatherer was made or last emptied; empties it.
+    ExpectedValueSums TakeSums();
 
 private:
     struct QuitState
@@ -85,35 +100,60 @@ private:
         // Stretches waiting for their quit point, by E - 1, and the E - 1 present.
         std::vector<std::int64_t> waiting;
         std::vector<std::int32_t> waitingAt;
-        // Difference arrays of the run: Σ over stretches whose E - 1 is the index of their quit
-        // balance and of the games played before their quit point (mod 2^64: see FinishRun).
-        std::vector<std::uint64_t> quitBalance;
-        std::vector<std::uint64_t> quitPlayed;
+        // The run's stretches by E - 1: Σ balance and Σ games played since Reset at their quit
+        // points (non-zero only at the run's entryEndsAt).
+        std::vector<std::int64_t> quitBalance;
+        std::vector<std::int64_t> quitPlayed;
+    };
+
+    // A setting's runs in parts that add up over runs (TakeSums turns them into the sums). By
+    // E - 1, with differences from the entry point above: counts, n², and per quit rule Q, Q²,
+    // Q n and the games played at the quit points; the games at the stretches' starts. By g:
+    // B, B², B n, and per quit rule Q B. Zone counts by length.
+    struct Parts
+    {
+        std::int64_t runs = 0;
+        std::vector<std::int64_t> ends;
+        std::vector<UInt128> nn;
+        std::vector<UInt128> startPlayed;
+        std::vector<UInt128> entryBalance;
+        std::vector<UInt128> bb;
+        std::vector<UInt128> bn;
+        std::vector<UInt128> quitBalance; // [y * kEntryPoints + index], and so on
+        std::vector<UInt128> quitPlayed;
+        std::vector<UInt128> qq;
+        std::vector<UInt128> qn;
+        std::vector<UInt128> qb;
+        std::vector<std::int64_t> big;
+        std::vector<std::int64_t> reg;
     };
 
     void StartStretch(std::int32_t normalGames, std::int32_t medals, bool counts);
     void EndStretch(std::int32_t length, std::int32_t bonusKind);
-    // Normal game g of the current stretch did not win a bonus (g = 0: the stretch starts): every
-    // waiting quit rule Y <= g leaves here.
-    void ReachQuitPoints(std::int32_t g);
+    // Normal game g of the current stretch did not win a bonus (g = 0: the stretch starts) and
+    // left `medals`: every waiting quit rule Y <= g leaves here.
+    void ReachQuitPoints(std::int32_t g, std::int32_t medals);
     void UpdateSettled();
-    void Clear();
+    // Zeroes the run's figures: those it reached, or (`abandoned`) all of them.
+    void Clear(bool abandoned);
 
     std::vector<std::int32_t> quits;
     EntryStretches stretches;
 
-    SettingSums* target = nullptr;
+    std::int32_t setting = kMinSetting;
     std::int32_t playNum = 0;
-    std::int64_t allGames = 0; // games played since Reset
+    std::int64_t bonusGames = 0; // bonus games played since Reset
     bool laterStretchesCount = false; // whether a stretch that starts now counts
     bool noMoreStretches = false;
+    bool runOpen = false; // begun and not finished
 
-    // The current stretch: where it started, whether it counts, and after each of its normal
-    // games g the balance and the games played since Reset (index 0: at its start).
+    // The current stretch: where it started (normal games and all games since Reset) and
+    // whether it counts; while it does, its entries are those below entryBelow normal games
+    // (the Play数), else entryBelow is below any count.
     std::int32_t stretchStart = 0;
+    std::int64_t stretchPlayed = 0;
     bool stretchCounts = false;
-    std::vector<std::int32_t> balance;
-    std::vector<std::int64_t> played;
+    std::int32_t entryBelow = std::numeric_limits<std::int32_t>::min();
 
     // Quit rules from firstWaiting on have stretches waiting (always a tail of the ascending
     // list); nextQuitGames is the first of them, or beyond any g.
@@ -121,17 +161,20 @@ private:
     std::int32_t nextQuitGames = std::numeric_limits<std::int32_t>::max();
     bool settled = false;
 
-    // The run's entries: Σ balance and Σ games played at entry over stretches offering g, and the
-    // stretches by E - 1; the entry points reached are 0..entryLimit - 1.
-    std::vector<std::uint64_t> entryBalance;
-    std::vector<std::uint64_t> entryPlayed;
+    // The run: Σ balance at entry over its stretches offering g (64-bit, so that adding to it
+    // in the game loop cannot alias the machine's 32-bit fields); its stretches by E - 1 (count
+    // and Σ games played at their starts) and the E - 1 present; the entry points it reached,
+    // 0..entryLimit - 1.
+    std::vector<std::int64_t> entryBalance;
     std::vector<std::int64_t> entryEnds;
+    std::vector<std::int64_t> entryStartPlayed;
+    std::vector<std::int32_t> entryEndsAt;
     std::int32_t entryLimit = 0;
     std::vector<QuitState> quitStates;
     // The run's counted stretches by length, up to zoneLimit.
     std::vector<std::int64_t> runBig;
     std::vector<std::int64_t> runReg;
     std::int32_t zoneLimit = 0;
-    // FinishRun's n_rg per entry point.
-    std::vector<std::int64_t> entryCounts;
+
+    std::array<Parts, kMaxSetting> parts;
 };

@@ -14,6 +14,8 @@ struct FakeMachine
     std::int32_t bonusKind = kBonusNone;
     std::int32_t bonusEnded = 0;
     std::int32_t normalGames = 0;
+
+    std::int32_t GetSetting() const { return 3; }
 };
 
 // A hand-made day: each stretch is L normal games, the last one winning a bonus of two games.
@@ -62,10 +64,9 @@ const Script kDay { { 2, kBonusBig }, { 1, kBonusBig }, { 1, kBonusBig }, { 3, k
 
 // Feeds the script to a gatherer as a run to `playNum` would, up to the game after which the
 // gatherer is settled; that game's number (1-based), or 0 if it never settled.
-std::size_t FeedRun(
-    StretchGatherer& gatherer, const Script& script, std::int32_t playNum, SettingSums& into)
+std::size_t FeedRun(StretchGatherer& gatherer, const Script& script, std::int32_t playNum)
 {
-    gatherer.BeginRun(FakeMachine {}, playNum, into);
+    gatherer.BeginRun(FakeMachine {}, playNum);
     for (std::size_t k = 0; k < script.states.size(); ++k) {
         gatherer.Observe(script.states[k]);
         if (script.states[k].normalGames >= playNum)
@@ -120,11 +121,12 @@ TEST(StretchGatherer, GathersHandComputedEntriesOfACraftedDay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StretchGatherer gatherer(quits, c.from);
-        SettingSums sums;
-        sums.Allocate(quits.size());
         // Two runs of the same day: the second must start from a clean state.
         for (int run = 1; run <= 2; ++run)
-            EXPECT_EQ(FeedRun(gatherer, kDay, c.playNum, sums), c.settledAfter);
+            EXPECT_EQ(FeedRun(gatherer, kDay, c.playNum), c.settledAfter);
+        const ExpectedValueSums taken = gatherer.TakeSums();
+        EXPECT_EQ(taken.PlayedSettings(), std::vector<std::int32_t> { 3 });
+        const SettingSums& sums = taken.OfSetting(3);
 
         SettingSums want;
         want.Allocate(quits.size());
@@ -160,10 +162,44 @@ TEST(StretchGatherer, ARunWithoutCountedEntriesSettlesAtThePlayNum)
     const Script day { { 6, kBonusBig }, { 2, kBonusReg } };
     const std::vector<std::int32_t> quits { 0, 193 };
     StretchGatherer gatherer(quits, EntryStretches::AfterBonus);
-    SettingSums sums;
-    sums.Allocate(quits.size());
-    EXPECT_EQ(FeedRun(gatherer, day, 4, sums), 4u);
+    EXPECT_EQ(FeedRun(gatherer, day, 4), 4u);
+    const ExpectedValueSums taken = gatherer.TakeSums();
+    const SettingSums& sums = taken.OfSetting(3);
     EXPECT_EQ(sums.runs, 1);
     EXPECT_EQ(sums.entries[0], 0);
     EXPECT_EQ(sums.big[6], 0);
+}
+
+TEST(StretchGatherer, TakingTheSumsEmptiesTheGatherer)
+{
+    const std::vector<std::int32_t> quits { 0, 1, 2 };
+    StretchGatherer gatherer(quits, EntryStretches::AfterBonus);
+    ASSERT_EQ(FeedRun(gatherer, kDay, 5), 17u);
+    const ExpectedValueSums first = gatherer.TakeSums();
+    EXPECT_TRUE(gatherer.TakeSums().PlayedSettings().empty());
+    ASSERT_EQ(FeedRun(gatherer, kDay, 5), 17u);
+    EXPECT_TRUE(gatherer.TakeSums() == first);
+}
+
+TEST(StretchGatherer, ARunAbandonedHalfwayLeavesNothingBehind)
+{
+    // Stretches start at 0, 2, 3, 4, 7, 11, 13, 18, 26 and 29 normal games. A run to Play数 27
+    // counts stretches 1 to 8; stretch 9 (two games) gives their quit points for Y = 0 and 1.
+    const Script day { { 2, kBonusBig }, { 1, kBonusBig }, { 1, kBonusBig }, { 3, kBonusReg },
+        { 4, kBonusBig }, { 2, kBonusBig }, { 5, kBonusReg }, { 8, kBonusBig }, { 3, kBonusReg },
+        { 2, kBonusBig } };
+    const std::vector<std::int32_t> quits { 0, 1 };
+    StretchGatherer fresh(quits, EntryStretches::AfterBonus);
+    ASSERT_NE(FeedRun(fresh, day, 27), 0u);
+    const ExpectedValueSums want = fresh.TakeSums();
+    EXPECT_EQ(want.OfSetting(3).entries[7], 1);
+
+    // Abandoned in stretch 7 after its game 6, beyond every entry point that ended before.
+    StretchGatherer reused(quits, EntryStretches::AfterBonus);
+    reused.BeginRun(FakeMachine {}, 100);
+    for (std::size_t k = 0; k < 38; ++k)
+        reused.Observe(day.states[k]);
+    ASSERT_EQ(day.states[37].gamesSinceBonus, 6);
+    ASSERT_NE(FeedRun(reused, day, 27), 0u);
+    EXPECT_TRUE(reused.TakeSums() == want);
 }
