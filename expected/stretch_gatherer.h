@@ -33,7 +33,9 @@
 // Q² and Q n are added as differences there; only Q B needs every g for each Y, and B², B n and
 // B every g once for all Y. TakeSums sums the differences over g and puts the moments together:
 // Σ e² = Σ Q² - 2 Σ Q B + Σ B², Σ e n = Σ Q n - Σ B n. The parts are summed modulo 2^128, so each
-// figure is exact whenever it fits in 128 bits, however large its parts grow.
+// figure is exact whenever it fits in 128 bits, however large its parts grow. A run's own sums
+// are 64-bit: with a Play数 of at most 10^9 (CheckExpectedValueRequest) a run has fewer than
+// 2^31 games and stretches, and balances below 2^31, so they stay below 2^62.
 class StretchGatherer
 {
 public:
