@@ -33,7 +33,7 @@ Request SameRuns(const benchmark::State& state)
 // `analyze --games 8000 --runs 1000 --setting S --threads T` without its summary.
 void BM_AnalysisPass(benchmark::State& state)
 {
-    const AnalysisRequest request = SameRuns<AnalysisRequest>(state);
+    const auto request = SameRuns<AnalysisRequest>(state);
     for (auto _ : state) {
         RunsControl control;
         benchmark::DoNotOptimize(RunAnalysis(request, control).rows.data());
@@ -45,7 +45,7 @@ void BM_AnalysisPass(benchmark::State& state)
 // on past the Play数 until their last entries have quit: games/s counts the Play数 only.
 void BM_ExpectedPass(benchmark::State& state)
 {
-    const ExpectedValueRequest request = SameRuns<ExpectedValueRequest>(state);
+    const auto request = SameRuns<ExpectedValueRequest>(state);
     for (auto _ : state) {
         RunsControl control;
         const ExpectedValueResult result = RunExpectedValue(request, control);

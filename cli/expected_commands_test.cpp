@@ -33,7 +33,7 @@ SumsFileContent ReadSums(const std::string& path)
 TEST_F(ExpectedCommands, RejectedInputsExitWithTwoAndWriteNothing)
 {
     const std::string sums = Path("sums.tsv");
-    const auto ev = [&](std::vector<std::string> changes) {
+    const auto ev = [&](const std::vector<std::string>& changes) {
         return Joined(
             { "ev", "--games", "100", "--runs", "3", "--setting", "6", "--sums", sums }, changes);
     };

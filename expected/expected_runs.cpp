@@ -8,6 +8,7 @@
 #include <cassert>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,8 +18,8 @@ namespace {
 // was playing when it stopped, with `openRows` rows of it already gathered.
 struct alignas(128) Worker
 {
-    Worker(const Slot& fresh, const ExpectedValueRequest& request)
-        : slot(fresh)
+    Worker(Slot fresh, const ExpectedValueRequest& request)
+        : slot(std::move(fresh))
         , gatherer(request.quitGames, request.stretches)
     {
     }

@@ -20,7 +20,7 @@ ExpectedPoint ExpectedAt(const SettingSums& sums, std::size_t quit, std::size_t 
         - ratio
             * (2 * static_cast<long double>(q.en[g])
                 - ratio * static_cast<long double>(sums.nn[g]));
-    const double meanEntries = static_cast<double>(entries / static_cast<long double>(sums.runs));
+    const auto meanEntries = static_cast<double>(entries / static_cast<long double>(sums.runs));
     point.interval = RatioInterval(point.medals, static_cast<double>(std::max(residual, 0.0L)),
         sums.runs, meanEntries, kExpectedLevel);
     return point;

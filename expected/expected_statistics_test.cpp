@@ -21,7 +21,7 @@ SettingSums SumsOfRuns(const std::vector<RunFigures>& runs)
         sums.entries[0] += r.n;
         sums.nn[0] += static_cast<Int128>(r.n) * r.n;
         sums.quits[0].net[0] += r.e;
-        sums.quits[0].games[0] += 10 * r.n;
+        sums.quits[0].games[0] += static_cast<Int128>(10) * r.n;
         sums.quits[0].ee[0] += static_cast<Int128>(r.e) * r.e;
         sums.quits[0].en[0] += static_cast<Int128>(r.e) * r.n;
     }
@@ -35,8 +35,9 @@ void SetExactPoint(SettingSums& sums, std::size_t g, std::int64_t entries, std::
     const std::int64_t perRun = entries / sums.runs;
     sums.entries[g] = entries;
     sums.nn[g] = static_cast<Int128>(sums.runs) * perRun * perRun;
-    sums.quits[0].net[g] = entries * medals;
-    sums.quits[0].ee[g] = static_cast<Int128>(sums.runs) * (medals * perRun) * (medals * perRun);
+    sums.quits[0].net[g] = static_cast<Int128>(entries) * medals;
+    const Int128 perRunNet = static_cast<Int128>(medals) * perRun;
+    sums.quits[0].ee[g] = sums.runs * perRunNet * perRunNet;
     sums.quits[0].en[g] = static_cast<Int128>(sums.runs) * medals * perRun * perRun;
 }
 

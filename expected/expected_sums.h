@@ -12,8 +12,8 @@
 
 // Exact sums that pass 2^63 on long passes: the squares of a run's summed balances. Parts of
 // sums that are added up modulo 2^128 are unsigned.
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
+__extension__ using Int128 = __int128;
+__extension__ using UInt128 = unsigned __int128;
 
 // One quit rule's sums at one setting, per entry point g (kEntryPoints values each). A run r
 // has n_rg entries at g whose nets add up to e_rg.

@@ -71,7 +71,7 @@ TEST(ExpectedTexts, TablesHaveTheirCaptionsHeadersAndRows)
     EXPECT_EQ(sections["[ヤメ時] header"][0], "setting\tquit\tev\tev_lo\tev_hi\tgames\tyen");
     EXPECT_EQ(sections["[狙い目] header"][0], "setting\tquit\tg\tev\tev_lo");
     // Settings 2 and 5 and all of them together.
-    EXPECT_EQ(sections["[期待値]"].size(), 3 * 2 * kEntryPoints);
+    EXPECT_EQ(sections["[期待値]"].size(), 6 * kEntryPoints); // three groups, two rules
     EXPECT_EQ(sections["[ゾーン]"].size(), 3u * 1921);
     EXPECT_EQ(sections["[ヤメ時]"].size(), 6u);
     EXPECT_EQ(sections["[狙い目]"].size(), 6u);
@@ -97,7 +97,8 @@ TEST(ExpectedTexts, TablesHaveTheirCaptionsHeadersAndRows)
     EXPECT_EQ(zones[2], "2\t3\t1\t1\t0\t1.00000\t0.2065493144\t1.00000");
     EXPECT_EQ(zones[3], "2\t4\t0\t0\t0\t\t\t");
     EXPECT_EQ(zones[1921 + 1920], "5\t1921\t1\t0\t1\t1.00000\t0.2065493144\t1.00000");
-    EXPECT_EQ(zones[2 * 1921].substr(0, zones[2 * 1921].find("\t0\t0\t0\t")), "全体\t1\t2");
+    const std::string& overall = zones[std::size_t { 2 } * 1921];
+    EXPECT_EQ(overall.substr(0, overall.find("\t0\t0\t0\t")), "全体\t1\t2");
 
     EXPECT_EQ(
         sections["[ヤメ時]"][1], "2\t193\t-2.00000\t-2.00000\t-2.00000\t225.000\t-35.71428571");
@@ -121,11 +122,12 @@ TEST(ExpectedTexts, TheSummaryRanksTheQuitRulesAndNamesTheAim)
         six.nn[g] = 400;
         const std::int64_t medals[] = { -30, 12, 5 };
         for (std::size_t y = 0; y < 3; ++y) {
-            const std::int64_t perEntry = g == 0 ? medals[y] : 40;
+            // Every run: two entries of `perEntry` medals each.
+            const Int128 perEntry = g == 0 ? medals[y] : 40;
             six.quits[y].net[g] = 200 * perEntry;
             six.quits[y].ee[g] = 100 * (2 * perEntry) * (2 * perEntry);
-            six.quits[y].en[g] = 100 * 2 * perEntry * 2;
-            six.quits[y].games[g] = 200 * 100;
+            six.quits[y].en[g] = 100 * (2 * perEntry) * 2;
+            six.quits[y].games[g] = Int128 { 200 } * 100;
         }
     }
     const std::string text = ExpectedSummaryText(sums, 5.0);

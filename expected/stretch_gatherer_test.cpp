@@ -15,7 +15,7 @@ struct FakeMachine
     std::int32_t bonusEnded = 0;
     std::int32_t normalGames = 0;
 
-    std::int32_t GetSetting() const { return 3; }
+    static std::int32_t GetSetting() { return 3; }
 };
 
 // A hand-made day: each stretch is L normal games, the last one winning a bonus of two games.
@@ -134,12 +134,13 @@ TEST(StretchGatherer, GathersHandComputedEntriesOfACraftedDay)
         for (const Expected& x : c.expected) {
             const auto g = static_cast<std::size_t>(x.g);
             want.entries[g] = 2 * x.entries;
-            want.nn[g] = 2 * x.entries * x.entries;
+            want.nn[g] = Int128 { 2 } * x.entries * x.entries;
             for (std::size_t y = 0; y < quits.size(); ++y) {
-                want.quits[y].net[g] = 2 * x.net[y];
-                want.quits[y].games[g] = 2 * x.games[y];
-                want.quits[y].ee[g] = 2 * x.net[y] * x.net[y];
-                want.quits[y].en[g] = 2 * x.net[y] * x.entries;
+                const Int128 net = x.net[y];
+                want.quits[y].net[g] = 2 * net;
+                want.quits[y].games[g] = Int128 { 2 } * x.games[y];
+                want.quits[y].ee[g] = 2 * net * net;
+                want.quits[y].en[g] = 2 * net * x.entries;
             }
         }
         for (const auto& [length, kind] : c.zones)

@@ -96,7 +96,7 @@ TEST(SumsFile, HasOneLineOfPlainIntegersPerSettingQuitAndEntryPoint)
     std::vector<std::string> all;
     for (std::string line; std::getline(lines, line);)
         all.push_back(line);
-    ASSERT_EQ(all.size(), 1 + 2 * 2 * kEntryPoints);
+    ASSERT_EQ(all.size(), 1 + 4 * kEntryPoints); // two settings, two rules
     EXPECT_EQ(all[0], "setting\tquit\tg\truns\tentries\tnet\tgames\tee\tnn\ten");
     EXPECT_EQ(all[1], "1\t0\t0\t1\t0\t0\t0\t0\t0\t0");
     EXPECT_EQ(all[kEntryPoints], "1\t0\t1920\t1\t0\t0\t0\t0\t0\t0");
