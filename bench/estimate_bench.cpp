@@ -215,8 +215,9 @@ void BM_HistoryCalibration(benchmark::State& state)
                 "accuracy | 4以上 accuracy |\n");
     for (const HistoryCalibrationResult& r : *results) {
         PrintHistoryFigures("history", r.games, r.history);
-        if (request.start != HistoryStart::Reset)
-            PrintHistoryFigures("history as reset", r.games, r.historyAsReset);
+        PrintHistoryFigures(
+            request.start == HistoryStart::Reset ? "history as middle" : "history as reset",
+            r.games, r.historyOtherStart);
         PrintHistoryFigures("counts, hazure", r.games, r.countsWithHazure);
         PrintHistoryFigures("counts", r.games, r.countsWithoutHazure);
         PrintHistoryFigures("naive Poisson, hazure", r.games, r.naiveWithHazure);

@@ -10,7 +10,7 @@ namespace {
 
 enum Variant : std::size_t {
     kHistory,
-    kHistoryAsReset,
+    kHistoryOtherStart,
     kCountsWithHazure,
     kCountsWithoutHazure,
     kNaiveWithHazure,
@@ -40,7 +40,7 @@ std::array<double, kSettingCount> HistoryShares(
 {
     const std::optional<SettingEstimate> estimate
         = HistoryPosterior(forward.LogLikelihoods(trailingGames), prior);
-    // A history the prior's settings cannot give (taken as from a reset when it was not, say)
+    // A history the prior's settings cannot give (taken as counted from where it was not, say)
     // leaves the prior.
     return estimate ? estimate->probability : PriorShares(prior);
 }
@@ -54,11 +54,11 @@ void PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start, std
     while (slot.normalGames < skipGames)
         slot.Play();
     HistoryForward history(laws, start);
-    HistoryForward asReset(laws, HistoryStart::Reset);
-    const bool both = start != HistoryStart::Reset;
+    HistoryForward other(
+        laws, start == HistoryStart::Reset ? HistoryStart::Middle : HistoryStart::Reset);
     HistoryCheckpoint view;
     view.history = &history;
-    view.asReset = both ? &asReset : &history;
+    view.otherStart = &other;
     std::int32_t mark = slot.normalGames; // where the running stretch's counting began
     const std::int32_t base = slot.normalGames;
     RunCounts counts;
@@ -72,8 +72,7 @@ void PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start, std
             const std::int32_t kind = outcome == kOutcomeBigWon ? kBonusBig : kBonusReg;
             const HistoryBonus bonus { kind, slot.normalGames - mark };
             history.Add(bonus);
-            if (both)
-                asReset.Add(bonus);
+            other.Add(bonus);
             mark = slot.normalGames;
             ++(kind == kBonusBig ? counts.big : counts.reg);
         } else if (outcome == kOutcomeHazure) {
@@ -120,8 +119,8 @@ std::optional<std::vector<HistoryCalibrationResult>> RunHistoryCalibration(
                 Judged& out = judged[r * width + j];
                 out.probability[kHistory]
                     = HistoryShares(*at.history, at.trailingGames, request.prior);
-                out.probability[kHistoryAsReset]
-                    = HistoryShares(*at.asReset, at.trailingGames, request.prior);
+                out.probability[kHistoryOtherStart]
+                    = HistoryShares(*at.otherStart, at.trailingGames, request.prior);
                 for (const bool known : { true, false }) {
                     const ObservedCounts counts { at.games, at.counts.big, at.counts.reg, known,
                         known ? at.counts.hazure : 0 };
@@ -152,7 +151,7 @@ std::optional<std::vector<HistoryCalibrationResult>> RunHistoryCalibration(
         HistoryCalibrationResult& result = results[j];
         result.games = request.games[j];
         const std::array<CalibrationFigures*, kVariantCount> figures { &result.history,
-            &result.historyAsReset, &result.countsWithHazure, &result.countsWithoutHazure,
+            &result.historyOtherStart, &result.countsWithHazure, &result.countsWithoutHazure,
             &result.naiveWithHazure, &result.naiveWithoutHazure };
         for (std::size_t r = 0; r < rows; ++r) {
             const Judged& row = judged[r * width + j];

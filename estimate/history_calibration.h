@@ -27,14 +27,16 @@ struct HistoryCheckpoint
 {
     std::int32_t games = 0; // counted so far
     const HistoryForward* history = nullptr; // from where the counting began
-    const HistoryForward* asReset = nullptr; // the same bonuses judged as counted from a reset
+    // The same bonuses judged as counted from the other start (from the middle when the
+    // counting began at the reset, and the other way round).
+    const HistoryForward* otherStart = nullptr;
     std::int32_t trailingGames = 0;
     RunCounts counts; // BIG, REG, 純ハズレ over the counted games
 };
 
 // Plays `slot` (started with StartRun) for `skipGames` normal games unseen, then counts from
-// there: every bonus goes into the forward passes (over `laws`, counted from `start` and as if
-// from a reset), and at each counted game count of `checkpoints` (ascending, from 1) `at` is
+// there: every bonus goes into the forward passes (over `laws`, counted from `start` and from
+// the other start), and at each counted game count of `checkpoints` (ascending, from 1) `at` is
 // called right after that normal game.
 void PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start, std::int32_t skipGames,
     std::span<const std::int32_t> checkpoints,
@@ -59,14 +61,14 @@ struct HistoryCalibrationRequest
 };
 
 // The estimators on the same runs, each with the request's prior: the history's exact
-// likelihood (counted from where the runs were), the same bonuses taken as counted from a
-// reset, the count model with and without 純ハズレ, and the naive independent-Poisson model
-// with and without.
+// likelihood (counted from where the runs were), the same bonuses taken as counted from the
+// other start (what a wrong --from costs), the count model with and without 純ハズレ, and the naive
+// independent-Poisson model with and without.
 struct HistoryCalibrationResult
 {
     std::int32_t games = 0;
     CalibrationFigures history;
-    CalibrationFigures historyAsReset;
+    CalibrationFigures historyOtherStart;
     CalibrationFigures countsWithHazure;
     CalibrationFigures countsWithoutHazure;
     CalibrationFigures naiveWithHazure;

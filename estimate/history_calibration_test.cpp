@@ -22,7 +22,7 @@ TEST(HistoryCalibration, IsTheSameForEveryThreadCount)
         for (std::size_t j = 0; j < 2; ++j) {
             EXPECT_EQ(results[0][j].games, request.games[j]);
             for (auto member :
-                { &HistoryCalibrationResult::history, &HistoryCalibrationResult::historyAsReset,
+                { &HistoryCalibrationResult::history, &HistoryCalibrationResult::historyOtherStart,
                     &HistoryCalibrationResult::countsWithHazure }) {
                 const CalibrationFigures& a = results[0][j].*member;
                 const CalibrationFigures& b = results[1][j].*member;
