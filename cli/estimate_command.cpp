@@ -44,10 +44,11 @@ estimate  ゲーム数・BIG回数・REG回数 (と数えていれば純ハズ�
                     数え始め) のあとから当たったゲームまでの通常ゲーム数 (1～1921)。
                     最後のボーナスからのゲーム数は、--games から履歴の合計を引いた数です
                     (0～1920)
-  --from WHERE      履歴の数え始め: reset (設定変更のあとの朝一から。既定) か middle
-                    (営業の途中、それまでが分からないゲームから)。既定を reset にしているのは、
-                    回数による判別とファイルの回がリセットから数えたもので、並べて比べられる
-                    からです。据え置きの台や途中から数えた履歴には middle を使ってください
+  --from WHERE      履歴の数え始め: reset (設定変更・リセットのあとの朝一から) か middle
+                    (それまでの分からない、打ち続けられてきた台のゲームから。据え置きの朝一や
+                    営業の途中。既定)。リセットが確かなときだけ reset にしてください。途中から
+                    の履歴をリセットからとして計算すると確率が強く出すぎますが、その逆の損は
+                    小さいので、既定は middle です
   --prior LIST      設定配分の重み (6つ、カンマ区切り。既定 1,1,1,1,1,1)
   --tables          結果をタブ区切り ([設定判別]) でも出力します
   FILE              シミュレーションファイル (*.hbx) の通常ゲーム数・BIG回数・REG回数・
@@ -159,12 +160,14 @@ HistoryRead ReadHistory(const Options& options, const HistoryOption& option)
             read.message = "ゲーム数は、0以上にしてください。";
             return read;
         }
-        HistoryStart start = HistoryStart::Reset;
+        // Unless a reset is known, from the middle: a history from the middle taken as from a
+        // reset is over-confident, while the other mistake costs little (docs/ESTIMATION.md).
+        HistoryStart start = HistoryStart::Middle;
         if (options.values.contains("--from")) {
             const std::string from = Value(options, "--from");
-            if (from == "middle") {
-                start = HistoryStart::Middle;
-            } else if (from != "reset") {
+            if (from == "reset") {
+                start = HistoryStart::Reset;
+            } else if (from != "middle") {
                 read.message = "--from は reset か middle にしてください。";
                 return read;
             }

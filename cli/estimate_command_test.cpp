@@ -197,6 +197,11 @@ TEST(EstimateCommandOutput, HistoryTablesHoldThePosteriorOfTheCore)
         EXPECT_EQ(Lines(outcome.out).front(), HistoryCountsText(history));
         EXPECT_EQ(Lines(outcome.out).size(), 10u + 1 + expected.size());
     }
+    // A typed history counts from the middle unless told otherwise.
+    EXPECT_EQ(CallCli({ "estimate", "--games", "800", "--history", "B123,R45,B1,B310" }).out,
+        CallCli(
+            { "estimate", "--games", "800", "--history", "B123,R45,B1,B310", "--from", "middle" })
+            .out);
 }
 
 // With --history, a file's history is its bonus list: each row's 確定役 and PLAY数2, typed in
