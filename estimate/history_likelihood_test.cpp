@@ -30,12 +30,18 @@ const HistoryCase kHistories[] = {
 
 // The forward pass over stretch starts gives what playing the machine's rules literally, game
 // by game over its whole state, gives: from a reset and from an unknown game of a long-running
-// machine, every setting, histories of every kind of stretch.
+// machine, every setting, histories of every kind of stretch. An unoptimised build (the
+// sanitizer build) plays a low and a high setting only.
 TEST(HistoryLikelihood, AgreesWithLiteralPlayOfATinyMachine)
 {
     const ExactMachine machine = TinyMachine();
     const HistoryLaws laws(machine);
-    for (std::int32_t setting = 1; setting <= kMaxSetting; ++setting) {
+#ifdef NDEBUG
+    const std::vector<std::int32_t> settings { 1, 2, 3, 4, 5, 6 };
+#else
+    const std::vector<std::int32_t> settings { 1, 4 };
+#endif
+    for (const std::int32_t setting : settings) {
         const LiteralMachine literal(machine, setting);
         const LiteralMachine::Law middle = literal.MiddleLaw();
         for (const HistoryStart start : { HistoryStart::Reset, HistoryStart::Middle }) {

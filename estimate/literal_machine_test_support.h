@@ -8,7 +8,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 // A machine small enough to play literally: every countdown 1, 2 to 3 or 33 to 34 games (so a
@@ -50,6 +52,30 @@ inline ExactMachine TinyMachine()
     machine.rtGames = { 2, 3 };
     return machine;
 }
+
+// The outcomes of one draw and their chances, without allocating (the literal play makes
+// millions of draws).
+template <class T>
+class Draws
+{
+public:
+    Draws(std::initializer_list<std::pair<T, double>> items)
+    {
+        for (const auto& item : items)
+            Add(item.first, item.second);
+    }
+    void Add(const T& value, double chance)
+    {
+        assert(count < outcomes.size());
+        outcomes[count++] = { value, chance };
+    }
+    const std::pair<T, double>* begin() const { return outcomes.data(); }
+    const std::pair<T, double>* end() const { return outcomes.data() + count; }
+
+private:
+    std::array<std::pair<T, double>, 6> outcomes {};
+    std::size_t count = 0;
+};
 
 // The machine's rules, played literally game by game over the whole machine state (countdown,
 // 特殊制御, RT games left, mode, stock) with each lottery's chances: the likelihood of a history
@@ -132,7 +158,7 @@ private:
             --s.countdown;
             if (s.rt > 0)
                 --s.rt;
-            std::vector<std::pair<std::int32_t, double>> flags { { kFlagNone, 1.0 } };
+            Draws<std::int32_t> flags { { kFlagNone, 1.0 } };
             if (s.control == kControlNone)
                 flags = { { kFlagBig, tables.bonusFlag.Chance(0) },
                     { kFlagReg, tables.bonusFlag.Chance(1) },
@@ -155,20 +181,19 @@ private:
         return out;
     }
 
-    std::vector<std::pair<std::int32_t, double>> RtDraws(std::int32_t rt, std::int32_t role) const
+    Draws<std::int32_t> RtDraws(std::int32_t rt, std::int32_t role) const
     {
         if (role != kRoleReplay || rt != 0)
             return { { rt, 1.0 } };
-        std::vector<std::pair<std::int32_t, double>> draws;
+        Draws<std::int32_t> draws {};
         for (std::size_t i = 0; i <= machine.rtGames.size(); ++i)
-            draws.emplace_back(
+            draws.Add(
                 i < machine.rtGames.size() ? machine.rtGames[i] : 0, machine.rtLength.Chance(i));
         return draws;
     }
 
     // MaybeStartControl, when no state runs and enough countdown is left.
-    std::vector<std::pair<State, double>> ControlDraws(
-        const State& s, std::int32_t flag, std::int32_t role) const
+    Draws<State> ControlDraws(const State& s, std::int32_t flag, std::int32_t role) const
     {
         if (s.control != kControlNone || s.countdown < kControlMinCountdown)
             return { { s, 1.0 } };
@@ -179,13 +204,13 @@ private:
             return t;
         };
         const auto one = [&](const ExactLottery& hit, std::int32_t control, std::int32_t games) {
-            return std::vector<std::pair<State, double>> { { with(control, games), hit.Chance(0) },
+            return Draws<State> { { with(control, games), hit.Chance(0) },
                 { s, 1 - hit.Chance(0) } };
         };
         const auto four = [&](const ExactLottery& hit, std::int32_t control) {
-            std::vector<std::pair<State, double>> draws { { s, 1 - hit.Chance(0) } };
+            Draws<State> draws { { s, 1 - hit.Chance(0) } };
             for (std::int32_t d = 0; d < kShortControlGames; ++d)
-                draws.emplace_back(with(control, 1 + d), hit.Chance(0) / kShortControlGames);
+                draws.Add(with(control, 1 + d), hit.Chance(0) / kShortControlGames);
             return draws;
         };
         if (flag == kFlagBig)
@@ -345,17 +370,19 @@ inline LiteralMachine::Law LiteralMachine::MiddleLaw() const
         const auto mode = static_cast<std::int32_t>(x) / (kMaxChainStock + 1);
         const auto stock = static_cast<std::int32_t>(x) % (kMaxChainStock + 1);
         Law law = StretchStartLaw(mode, stock);
+        std::array<Law, 3> won; // by kind, over every game of the stretch
         while (!law.empty()) {
             for (const auto& [s, p] : law)
                 games[x][s] += p;
-            const Played played = NormalGame(law);
+            Played played = NormalGame(law);
             for (const std::int32_t kind : { kBonusBig, kBonusReg })
-                for (const auto& [s, p] :
-                    AfterBonus(kind, played.won[static_cast<std::size_t>(kind)]))
-                    chain[x][static_cast<std::size_t>(s.mode * (kMaxChainStock + 1) + s.stock)]
-                        += p;
-            law = played.going;
+                for (const auto& [s, p] : played.won[static_cast<std::size_t>(kind)])
+                    won[static_cast<std::size_t>(kind)][s] += p;
+            law = std::move(played.going);
         }
+        for (const std::int32_t kind : { kBonusBig, kBonusReg })
+            for (const auto& [s, p] : AfterBonus(kind, won[static_cast<std::size_t>(kind)]))
+                chain[x][static_cast<std::size_t>(s.mode * (kMaxChainStock + 1) + s.stock)] += p;
     }
     // The chain's long-run law by powers of its lazy form (aperiodic, the same law).
     std::array<double, kStarts> pi {};
