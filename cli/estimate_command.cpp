@@ -217,13 +217,12 @@ int RunHistoryEstimate(
 
 std::string_view EstimateUsage() { return kUsage; }
 
-int RunEstimateCommand(
-    const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+int RunEstimateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::vector<std::string> args = arguments;
-    const std::optional<HistoryOption> history = TakeHistoryOption(args);
+    std::vector<std::string> rest = args;
+    const std::optional<HistoryOption> history = TakeHistoryOption(rest);
     Options options;
-    if (!ParseOptions(args, { "--games", "--big", "--reg", "--hazure", "--prior", "--from" },
+    if (!ParseOptions(rest, { "--games", "--big", "--reg", "--hazure", "--prior", "--from" },
             { "--tables" }, options, err))
         return kExitInput;
     if (options.help) {

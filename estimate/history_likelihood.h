@@ -61,7 +61,7 @@ const HistoryLaws& ShippedHistoryLaws();
 class HistoryForward
 {
 public:
-    HistoryForward(const HistoryLaws& laws, HistoryStart start);
+    HistoryForward(const HistoryLaws& historyLaws, HistoryStart from);
 
     void Add(HistoryBonus bonus);
 

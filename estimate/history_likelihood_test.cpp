@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
 constexpr std::int32_t B = kBonusBig;
 constexpr std::int32_t R = kBonusReg;
+constexpr double kImpossible = -std::numeric_limits<double>::infinity();
 
 struct HistoryCase
 {
@@ -55,7 +57,7 @@ TEST(HistoryLikelihood, AgreesWithLiteralPlayOfATinyMachine)
                 const double log = HistoryLogLikelihoods(
                     laws, { c.bonuses, c.trailing, start })[static_cast<std::size_t>(setting - 1)];
                 if (expected == 0) {
-                    EXPECT_EQ(log, -INFINITY);
+                    EXPECT_EQ(log, kImpossible);
                     continue;
                 }
                 EXPECT_NEAR(log, std::log(expected), 1e-11);
@@ -115,7 +117,7 @@ TEST(HistoryLikelihood, ImpossibleHistoriesAreNoPosterior)
         double total = 0;
         for (std::size_t s = 0; s < kSettingCount; ++s) {
             total += estimate->probability[s];
-            if (log[s] == -INFINITY || c.prior[s] == 0)
+            if (log[s] == kImpossible || c.prior[s] == 0)
                 EXPECT_EQ(estimate->probability[s], 0) << s + 1;
             else
                 EXPECT_GT(estimate->probability[s], 0) << s + 1;

@@ -195,7 +195,8 @@ bool MeasureHistoryAccuracy(SettingModel& model, const ModelRequest& request,
     const auto judge = [&](std::int64_t row, std::int32_t) {
         const auto r = static_cast<std::size_t>(row);
         const auto setting = static_cast<std::int32_t>(r % kSettingCount + 1);
-        Slot slot = RunMachine(request.seed, kCurveFirstRun + row / kSettingCount);
+        Slot slot = RunMachine(
+            request.seed, kCurveFirstRun + row / static_cast<std::int64_t>(kSettingCount));
         StartRun(slot, plan, setting);
         PlayHistoryRun(slot, laws, HistoryStart::Reset, 0, checkpoints,
             [&](std::size_t j, const HistoryCheckpoint& at) {
