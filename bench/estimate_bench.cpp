@@ -2,8 +2,13 @@
 // the naive independent-Poisson baseline (figures in docs/ESTIMATION.md).
 //
 //   estimate_bench --benchmark_filter=Posterior
-//   estimate_bench --benchmark_filter=Calibration      (about a minute on two cores)
+//   estimate_bench --benchmark_filter='BM_Calibration'  (about a minute on two cores)
+//   estimate_bench --benchmark_filter=HistoryCalibration (the history against counts, a few
+//                                                         minutes on two cores)
+#include "analysis/analysis_inputs.h"
 #include "estimate/calibration.h"
+#include "estimate/history_calibration.h"
+#include "estimate/history_likelihood.h"
 #include "estimate/setting_estimate.h"
 #include "estimate/shipped_model.h"
 
@@ -35,6 +40,49 @@ BENCHMARK(BM_Posterior)
     ->ArgNames({ "games", "hazure" })
     ->ArgsProduct({ { 1000, 8000, 100000 }, { 1, 0 } })
     ->Unit(benchmark::kMicrosecond);
+
+// A day of `bonuses` bonuses as a typical setting 6 machine plays it from a reset, and the
+// posterior of its history: the first call computes the laws, later ones reuse them.
+BonusHistory TypicalHistory(std::int32_t bonuses)
+{
+    BonusHistory history;
+    Slot slot = RunMachine(kModelSeed, kHistoryCalibrationBenchFirstRun - 1);
+    SettingPlan plan;
+    plan.setting = 6;
+    StartRun(slot, plan, 0);
+    while (static_cast<std::int32_t>(history.bonuses.size()) < bonuses) {
+        slot.Play();
+        if (slot.bonusGame == 0
+            && (slot.outcome == kOutcomeBigWon || slot.outcome == kOutcomeRegWon))
+            history.bonuses.push_back(
+                { slot.outcome == kOutcomeBigWon ? kBonusBig : kBonusReg, slot.gamesSinceBonus });
+    }
+    history.trailingGames = 100;
+    return history;
+}
+
+void BM_HistoryPosterior(benchmark::State& state)
+{
+    BonusHistory history = TypicalHistory(static_cast<std::int32_t>(state.range(0)));
+    history.start = state.range(1) == 0 ? HistoryStart::Reset : HistoryStart::Middle;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EstimateSettingFromHistory(history, kEqualPrior));
+}
+BENCHMARK(BM_HistoryPosterior)
+    ->ArgNames({ "bonuses", "middle" })
+    ->ArgsProduct({ { 10, 100, 300 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
+
+// The first posterior of a program: the laws of six settings computed, then one history.
+void BM_HistoryPosteriorFirstCall(benchmark::State& state)
+{
+    const BonusHistory history = TypicalHistory(100);
+    for (auto _ : state) {
+        const HistoryLaws laws(ShippedExactMachine());
+        benchmark::DoNotOptimize(HistoryLogLikelihoods(laws, history));
+    }
+}
+BENCHMARK(BM_HistoryPosteriorFirstCall)->Unit(benchmark::kMillisecond);
 
 std::int32_t Threads()
 {
@@ -126,5 +174,67 @@ void BM_CalibrationLong(benchmark::State& state)
         state, { 60000, 100000, 150000 }, static_cast<std::int32_t>(state.range(0)), kEqualPrior);
 }
 BENCHMARK(BM_CalibrationLong)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
+
+void PrintHistoryFigures(const char* name, std::int32_t games, const CalibrationFigures& f)
+{
+    std::printf("| %6d | %-20s | %7.4f | %6.4f (%6.4f) | %6.4f (%6.4f) | %6.4f (%6.4f) | %6.4f "
+                "(%6.4f) | %5.3f | %5.3f |\n",
+        games, name, f.logLoss, ExpectedCalibrationError(f.pooled.bins),
+        ExpectedCalibrationError(f.pooled.reference), ExpectedCalibrationError(f.top.bins),
+        ExpectedCalibrationError(f.top.reference), ExpectedCalibrationError(f.high4.bins),
+        ExpectedCalibrationError(f.high4.reference), ExpectedCalibrationError(f.high5.bins),
+        ExpectedCalibrationError(f.high5.reference), f.accuracy, f.high4Accuracy);
+}
+
+// The history's exact posterior against the count model and the naive model on the same
+// held-out runs (stream indices from kHistoryCalibrationBenchFirstRun), with the prior of the
+// analysis window's preset range(0) (0: 均等, 1: 低設定中心), counted from a reset (range(1) =
+// 0) or from a point 3,000 to 4,999 games into each run (1).
+void BM_HistoryCalibration(benchmark::State& state)
+{
+    const SettingMixPreset& preset = kSettingMixPresets[static_cast<std::size_t>(state.range(0))];
+    HistoryCalibrationRequest request;
+    request.games = { 1000, 3000, 8000, 20000 };
+    request.runs = static_cast<std::int32_t>(state.range(2));
+    request.firstRun = kHistoryCalibrationBenchFirstRun;
+    request.prior = preset.weights;
+    request.start = state.range(1) == 0 ? HistoryStart::Reset : HistoryStart::Middle;
+    request.threads = Threads();
+    std::optional<std::vector<HistoryCalibrationResult>> results;
+    for (auto _ : state) {
+        RunsControl control;
+        results = RunHistoryCalibration(ShippedSettingModel(), request, control);
+    }
+    const SettingPrior& prior = request.prior;
+    std::printf("\n%s prior %d,%d,%d,%d,%d,%d, counted from %s; %d held-out runs from run %lld "
+                "of seed %u\n",
+        std::string(preset.name).c_str(), prior[0], prior[1], prior[2], prior[3], prior[4],
+        prior[5], request.start == HistoryStart::Reset ? "reset" : "middle", request.runs,
+        static_cast<long long>(request.firstRun), request.seed);
+    std::printf("| games | estimator | log-loss | ECE six | ECE top | ECE 4以上 | ECE 5以上 | "
+                "accuracy | 4以上 accuracy |\n");
+    for (const HistoryCalibrationResult& r : *results) {
+        PrintHistoryFigures("history", r.games, r.history);
+        PrintHistoryFigures(
+            request.start == HistoryStart::Reset ? "history as middle" : "history as reset",
+            r.games, r.historyOtherStart);
+        PrintHistoryFigures("counts, hazure", r.games, r.countsWithHazure);
+        PrintHistoryFigures("counts", r.games, r.countsWithoutHazure);
+        PrintHistoryFigures("naive Poisson, hazure", r.games, r.naiveWithHazure);
+        PrintHistoryFigures("naive Poisson", r.games, r.naiveWithoutHazure);
+        state.counters["history_" + std::to_string(r.games)] = r.history.logLoss;
+        state.counters["counts_" + std::to_string(r.games)] = r.countsWithoutHazure.logLoss;
+    }
+    for (const HistoryCalibrationResult& r : *results) {
+        std::printf("reliability at %d games (mean stated/frequency(count)):\n", r.games);
+        PrintDiagram("  history six", r.history.pooled);
+        PrintDiagram("  history 4以上", r.history.high4);
+    }
+}
+BENCHMARK(BM_HistoryCalibration)
+    ->ArgNames({ "prior", "middle", "runs" })
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 }, { 20000 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

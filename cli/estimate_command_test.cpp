@@ -1,7 +1,10 @@
 #include "analysis/summary_texts.h"
 #include "cli/cli_test_support.h"
+#include "estimate/bonus_history.h"
+#include "estimate/history_likelihood.h"
 #include "estimate/setting_estimate.h"
 #include "estimate/shipped_model.h"
+#include "results/bonus_list.h"
 #include "results/result_stats.h"
 #include "simfile/simulation_file.h"
 #include "simulation/memory_budget.h"
@@ -131,10 +134,106 @@ TEST_F(EstimateCommand, FileGivesTheCountsOfItsRun)
     EXPECT_EQ(stats.gameCount, 6000);
 }
 
+TEST_F(EstimateCommand, RejectedHistoriesExitWithTwoAndPrintNothing)
+{
+    const std::string file = Path("run.hbx");
+    ASSERT_EQ(
+        CallCli({ "run", "--games", "500", "--setting", "1", "--seed", "3", "--out", file }).status,
+        0);
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        { { "estimate", "--games", "100", "--history", "B50,R60" },
+            "ゲーム数は、履歴のゲーム数の合計 (110) 以上にしてください。" },
+        { { "estimate", "--games", "3000", "--history", "B50,R60" }, "1,920以下にしてください。" },
+        { { "estimate", "--games", "3000", "--history", "B50,R0" }, "履歴の2番目「R0」" },
+        { { "estimate", "--games", "3000", "--history", "B50,J60" }, "履歴の2番目「J60」" },
+        { { "estimate", "--games", "-5", "--history", "" }, "ゲーム数は、0以上にしてください。" },
+        { { "estimate", "--games", "5k", "--history", "" }, "ゲーム数: '5k' は整数ではありません" },
+        { { "estimate", "--history", "B50" }, "--history には --games を指定してください。" },
+        { { "estimate", "--games", "100", "--history" }, "--history には履歴" },
+        { { "estimate", "--games", "100", "--history", "B50", "--big", "1" }, "同時には" },
+        { { "estimate", "--games", "100", "--history", "B50", "--from", "noon" },
+            "--from は reset か middle にしてください。" },
+        { { "estimate", "--games", "100", "--big", "1", "--reg", "0", "--from", "reset" },
+            "--from は --history と一緒に" },
+        { { "estimate", "--games", "100", "--history", "B50", "--prior", "1,1" }, "6つ" },
+        { { "estimate", "--games", "100", "--history", "B50", "--prior", "0,0,0,0,0,0" },
+            "重みの合計" },
+        { { "estimate", file, "--history", "B50" }, "--history のあとに履歴を書かないで" },
+        { { "estimate", file, "--history", "--games", "500" }, "ファイルと --games" },
+        { { "estimate", file, "--history", "--from", "middle" }, "--from は reset だけ" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliOutcome outcome = CallCli(c.args);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST(EstimateCommandOutput, HistoryTablesHoldThePosteriorOfTheCore)
+{
+    for (const char* from : { "reset", "middle" }) {
+        SCOPED_TRACE(from);
+        const CliOutcome outcome = CallCli({ "estimate", "--games", "800", "--history",
+            "B123,R45,B1,B310", "--from", from, "--prior", "4,4,3,2,1,1", "--tables" });
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const BonusHistory history { { { kBonusBig, 123 }, { kBonusReg, 45 }, { kBonusBig, 1 },
+                                         { kBonusBig, 310 } },
+            321, std::string(from) == "reset" ? HistoryStart::Reset : HistoryStart::Middle };
+        const SettingEstimate e = *EstimateSettingFromHistory(history, { 4, 4, 3, 2, 1, 1 });
+        std::vector<std::string> expected { "[設定判別]", "setting\tprobability" };
+        for (std::size_t s = 0; s < 6; ++s)
+            expected.push_back(std::to_string(s + 1) + "\t" + SmallFigureText(e.probability[s]));
+        expected.push_back("high4\t" + SmallFigureText(e.high4));
+        expected.push_back("high5\t" + SmallFigureText(e.high5));
+        expected.push_back("expected_payout\t" + DecimalText(e.expectedPayout));
+        EXPECT_EQ(Table(outcome.out), expected);
+        EXPECT_EQ(Lines(outcome.out).front(), HistoryCountsText(history));
+        EXPECT_EQ(Lines(outcome.out).size(), 10u + 1 + expected.size());
+    }
+    // A typed history counts from the middle unless told otherwise.
+    EXPECT_EQ(CallCli({ "estimate", "--games", "800", "--history", "B123,R45,B1,B310" }).out,
+        CallCli(
+            { "estimate", "--games", "800", "--history", "B123,R45,B1,B310", "--from", "middle" })
+            .out);
+}
+
+// With --history, a file's history is its bonus list: each row's 確定役 and PLAY数2, typed in
+// order, with the file's Play数, from a reset.
+TEST_F(EstimateCommand, FileHistoryIsItsBonusList)
+{
+    const std::string file = Path("run.hbx");
+    ASSERT_EQ(CallCli({ "run", "--games", "5000", "--setting", "4", "--seed", "8", "--out", file })
+                  .status,
+        0);
+    const ReadFileResult read = ReadSimulationFile(file, MemoryBudget(1u << 30));
+    ASSERT_TRUE(read.status.ok);
+    std::string text;
+    for (const BonusRow& row : BuildBonusRows(read.history)) {
+        if (!text.empty())
+            text += ',';
+        text += row.cells[2] == "REG" ? 'R' : 'B';
+        text += row.cells[1];
+    }
+    const CliOutcome fromFile = CallCli({ "estimate", file, "--history", "--tables" });
+    const CliOutcome typed = CallCli(
+        { "estimate", "--games", "5000", "--history", text, "--from", "reset", "--tables" });
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, typed.out);
+    EXPECT_NE(fromFile.out.find("数え始め:リセット"), std::string::npos);
+}
+
 TEST(EstimateCommandOutput, HelpDescribesTheCommand)
 {
     const CliOutcome outcome = CallCli({ "--help" });
-    for (const char* option : { "estimate", "--big", "--reg", "--hazure", "--prior" })
+    for (const char* option :
+        { "estimate", "--big", "--reg", "--hazure", "--prior", "--history", "--from", "middle" })
         EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 

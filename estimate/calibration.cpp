@@ -38,7 +38,16 @@ struct Judged
     std::array<std::int32_t, kVariants> drawn {};
 };
 
-void Count(CalibrationFigures& figures, const std::array<double, kSettingCount>& p,
+double HazureFactor(std::int32_t setting, const ObservedCounts& counts)
+{
+    const std::int64_t bonuses = std::int64_t { counts.big } + counts.reg;
+    return BinomialLogProbability(
+        counts.hazure, counts.games - bonuses, HazureProbability(setting));
+}
+
+} // namespace
+
+void AddJudgement(CalibrationFigures& figures, const std::array<double, kSettingCount>& p,
     std::int32_t played, std::int32_t drawn)
 {
     ++figures.runs;
@@ -46,15 +55,24 @@ void Count(CalibrationFigures& figures, const std::array<double, kSettingCount>&
     figures.logLoss -= std::log(std::max(p[truth], kMinProbability));
     const auto top = static_cast<std::size_t>(std::max_element(p.begin(), p.end()) - p.begin());
     figures.accuracy += top == truth ? 1 : 0;
+    const double high4 = p[3] + p[4] + p[5];
+    figures.high4Accuracy += (high4 >= 0.5) == (played >= 4) ? 1 : 0;
     for (std::size_t s = 0; s < kSettingCount; ++s)
         figures.pooled.Add(p[s], s == truth, static_cast<std::int32_t>(s + 1) == drawn);
     figures.top.Add(p[top], top == truth, static_cast<std::int32_t>(top + 1) == drawn);
-    figures.high4.Add(p[3] + p[4] + p[5], played >= 4, drawn >= 4);
+    figures.high4.Add(high4, played >= 4, drawn >= 4);
     figures.high5.Add(p[4] + p[5], played >= 5, drawn >= 5);
 }
 
-// A setting drawn from p with the uniform number u in [0, 1).
-std::int32_t Draw(const std::array<double, kSettingCount>& p, double u)
+void FinishFigures(CalibrationFigures& figures)
+{
+    const auto runs = static_cast<double>(figures.runs);
+    figures.logLoss /= runs;
+    figures.accuracy /= runs;
+    figures.high4Accuracy /= runs;
+}
+
+std::int32_t DrawSetting(const std::array<double, kSettingCount>& p, double u)
 {
     double running = 0;
     for (std::size_t s = 0; s < kSettingCount; ++s) {
@@ -64,15 +82,6 @@ std::int32_t Draw(const std::array<double, kSettingCount>& p, double u)
     }
     return static_cast<std::int32_t>(kSettingCount);
 }
-
-double HazureFactor(std::int32_t setting, const ObservedCounts& counts)
-{
-    const std::int64_t bonuses = std::int64_t { counts.big } + counts.reg;
-    return BinomialLogProbability(
-        counts.hazure, counts.games - bonuses, HazureProbability(setting));
-}
-
-} // namespace
 
 void Reliability::Add(double stated, bool happened, bool referenceHappened)
 {
@@ -154,7 +163,7 @@ std::optional<std::vector<CalibrationResult>> RunCalibration(const SettingModel&
                 out.probability[variant]
                     = PosteriorFromLogLikelihoods(log, request.prior, LongRunPayouts()).probability;
                 const double u = draws.NextRandom() / 2147483648.0;
-                out.drawn[variant] = Draw(out.probability[variant], u);
+                out.drawn[variant] = DrawSetting(out.probability[variant], u);
             }
         }
         return true;
@@ -173,13 +182,11 @@ std::optional<std::vector<CalibrationResult>> RunCalibration(const SettingModel&
         for (std::size_t r = 0; r < counted->Rows(); ++r) {
             const Judged& row = judged[r * width + j];
             for (std::size_t variant = 0; variant < kVariants; ++variant)
-                Count(*figures[variant], row.probability[variant], counted->settings[r],
+                AddJudgement(*figures[variant], row.probability[variant], counted->settings[r],
                     row.drawn[variant]);
         }
-        for (CalibrationFigures* f : figures) {
-            f->logLoss /= static_cast<double>(f->runs);
-            f->accuracy /= static_cast<double>(f->runs);
-        }
+        for (CalibrationFigures* f : figures)
+            FinishFigures(*f);
     }
     return results;
 }

@@ -47,6 +47,7 @@ struct CalibrationFigures
     std::int64_t runs = 0;
     double logLoss = 0; // mean of -ln P(setting played | counts)
     double accuracy = 0; // share of runs whose most probable setting was played
+    double high4Accuracy = 0; // share of runs whose P(設定4以上) >= 0.5 agrees with the setting
     Reliability pooled; // all six P(setting = s) of every run, against "s was played"
     Reliability top; // the most probable setting's probability, against "it was played"
     Reliability high4; // P(設定4以上), against a setting of 4 or more
@@ -77,6 +78,18 @@ struct CalibrationRequest
     SettingPrior prior = kEqualPrior;
     std::int32_t threads = 1;
 };
+
+// Counts one run's posterior `p` into the figures: the setting played, and the setting drawn
+// from p (for the reference diagrams). logLoss, accuracy and high4Accuracy hold sums until
+// divided by runs.
+void AddJudgement(CalibrationFigures& figures, const std::array<double, kSettingCount>& p,
+    std::int32_t played, std::int32_t drawn);
+
+// Turns the sums of AddJudgement into means.
+void FinishFigures(CalibrationFigures& figures);
+
+// A setting drawn from p with the uniform number u in [0, 1).
+std::int32_t DrawSetting(const std::array<double, kSettingCount>& p, double u);
 
 // The naive model of a tool that multiplies independent laws: BIG and REG Poisson with the
 // machine's long-run rates per game, and, with the count known, 純ハズレ binomial over the

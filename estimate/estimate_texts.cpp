@@ -110,11 +110,15 @@ AccuracyChart AccuracyChartOf(const SettingModel& model, std::int32_t games, boo
     AccuracyChart chart;
     chart.topName = "設定的中率";
     chart.high4Name = "設定4以上の判定的中率";
+    chart.historyTopName = "履歴の設定的中率";
+    chart.historyHigh4Name = "履歴の設定4以上の判定的中率";
     for (const SettingModel::AccuracyPoint& p : model.accuracy) {
         const auto x = static_cast<double>(p.games);
         chart.top.push_back({ x, 100 * (hazureKnown ? p.topWithHazure : p.topWithoutHazure) });
         chart.high4.push_back(
             { x, 100 * (hazureKnown ? p.high4WithHazure : p.high4WithoutHazure) });
+        chart.historyTop.push_back({ x, 100 * p.topWithHistory });
+        chart.historyHigh4.push_back({ x, 100 * p.high4WithHistory });
     }
     chart.maxGames = model.accuracy.empty() ? 0.0 : model.accuracy.back().games;
     chart.markGames = std::clamp(static_cast<double>(games), 0.0, chart.maxGames);

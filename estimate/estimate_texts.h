@@ -47,13 +47,18 @@ struct PosteriorBars
 PosteriorBars PosteriorBarsOf(const SettingEstimate& estimate);
 
 // The accuracy curve "何ゲーム回せば判別できるか": two lines in percent against games, for
-// the estimate with or without the 純ハズレ count, and a mark at the current games.
+// the estimate with or without the 純ハズレ count, and a mark at the current games; and the
+// same two lines for the estimate from the bonus history (counted from the reset).
 struct AccuracyChart
 {
     std::string topName; // "設定的中率"
     std::string high4Name; // "設定4以上の判定的中率"
     std::vector<CurvePoint> top;
     std::vector<CurvePoint> high4;
+    std::string historyTopName; // "履歴の設定的中率"
+    std::string historyHigh4Name; // "履歴の設定4以上の判定的中率"
+    std::vector<CurvePoint> historyTop;
+    std::vector<CurvePoint> historyHigh4;
     double maxGames = 0; // the curve's last games: the chart's right end
     double markGames = 0; // the current games, within 0..maxGames
     // "8000ゲームで 設定的中率 37.6%・設定4以上 78.1%", or a note when the games lie outside

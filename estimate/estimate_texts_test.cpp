@@ -68,8 +68,9 @@ TEST(EstimateTexts, FeedsThePosteriorBars)
 TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
 {
     SettingModel model;
-    model.accuracy = { { 500, 0.20, 0.18, 0.60, 0.55 }, { 1000, 0.30, 0.22, 0.70, 0.60 },
-        { 1500, 0.40, 0.30, 0.80, 0.66 } };
+    model.accuracy = { { 500, 0.20, 0.18, 0.60, 0.55, 0.19, 0.58 },
+        { 1000, 0.30, 0.22, 0.70, 0.60, 0.26, 0.65 },
+        { 1500, 0.40, 0.30, 0.80, 0.66, 0.35, 0.72 } };
     struct Case
     {
         std::int32_t games;
@@ -92,6 +93,10 @@ TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
         ASSERT_EQ(chart.top.size(), 3u);
         EXPECT_EQ(chart.top[1], (CurvePoint { 1000, c.hazure ? 30.0 : 22.0 }));
         EXPECT_EQ(chart.high4[2], (CurvePoint { 1500, c.hazure ? 80.0 : 66.0 }));
+        // The history's lines do not depend on the 純ハズレ count.
+        ASSERT_EQ(chart.historyTop.size(), 3u);
+        EXPECT_EQ(chart.historyTop[1], (CurvePoint { 1000, 26.0 }));
+        EXPECT_EQ(chart.historyHigh4[2], (CurvePoint { 1500, 72.0 }));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "estimate/model_generation.h"
 
 #include "estimate/count_runs.h"
+#include "estimate/history_calibration.h"
 #include "estimate/model_fit.h"
 #include "estimate/setting_estimate.h"
 #include "runs/parallel_runs.h"
@@ -174,7 +175,56 @@ bool MeasureAccuracy(SettingModel& model, const CountedRuns& curve, std::int32_t
         const auto share = [&](std::size_t bit) {
             return static_cast<double>(hits[bit]) / static_cast<double>(curve.Rows());
         };
-        model.accuracy[j] = { curve.checkpoints[j], share(0), share(2), share(1), share(3) };
+        model.accuracy[j] = { curve.checkpoints[j], share(0), share(2), share(1), share(3), 0, 0 };
+    }
+    return true;
+}
+
+// Plays the curve's runs again, each setting on each run index, and judges every row at every
+// checkpoint by its bonus history from the reset (exact, so no model is needed).
+bool MeasureHistoryAccuracy(SettingModel& model, const ModelRequest& request,
+    const std::vector<std::int32_t>& checkpoints, RunsControl& control,
+    const std::function<void()>& whileWaiting)
+{
+    const std::size_t width = checkpoints.size();
+    const std::size_t rows = static_cast<std::size_t>(request.curveRuns) * kSettingCount;
+    // Per row and checkpoint, two bits: top and high4 right.
+    std::vector<unsigned char> right(rows * width);
+    const HistoryLaws& laws = ShippedHistoryLaws();
+    const SettingPlan plan = AllSettings();
+    const auto judge = [&](std::int64_t row, std::int32_t) {
+        const auto r = static_cast<std::size_t>(row);
+        const auto setting = static_cast<std::int32_t>(r % kSettingCount + 1);
+        Slot slot = RunMachine(
+            request.seed, kCurveFirstRun + row / static_cast<std::int64_t>(kSettingCount));
+        StartRun(slot, plan, setting);
+        PlayHistoryRun(slot, laws, HistoryStart::Reset, 0, checkpoints,
+            [&](std::size_t j, const HistoryCheckpoint& at) {
+                const std::optional<SettingEstimate> e
+                    = HistoryPosterior(at.history->LogLikelihoods(at.trailingGames), kEqualPrior);
+                assert(e);
+                const auto* const top
+                    = std::max_element(e->probability.begin(), e->probability.end());
+                const bool topRight = top - e->probability.begin() == setting - 1;
+                const bool high4Right = (e->high4 >= 0.5) == (setting >= 4);
+                right[r * width + j]
+                    = static_cast<unsigned char>((topRight ? 1 : 0) | (high4Right ? 2 : 0));
+            });
+        control.gamesDone.fetch_add(slot.normalGames, std::memory_order_relaxed);
+        return true;
+    };
+    const auto count = static_cast<std::int64_t>(rows);
+    if (RunInOrder(count, request.threads, control.cancel, judge, whileWaiting) < count)
+        return false;
+    assert(model.accuracy.size() == width);
+    for (std::size_t j = 0; j < width; ++j) {
+        std::array<std::int64_t, 2> hits {};
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t bit = 0; bit < hits.size(); ++bit)
+                hits[bit] += (right[r * width + j] >> bit) & 1;
+        model.accuracy[j].topWithHistory = static_cast<double>(hits[0]) / static_cast<double>(rows);
+        model.accuracy[j].high4WithHistory
+            = static_cast<double>(hits[1]) / static_cast<double>(rows);
     }
     return true;
 }
@@ -187,7 +237,7 @@ std::int64_t ModelRequestGames(const ModelRequest& request)
     return settings
         * (std::int64_t { request.longRuns } * request.longGames
             + std::int64_t { request.runs - request.longRuns } * request.shortGames
-            + std::int64_t { request.curveRuns } * request.curveGames);
+            + 2 * std::int64_t { request.curveRuns } * request.curveGames);
 }
 
 std::optional<std::string> CheckModelRequest(
@@ -236,6 +286,8 @@ std::optional<SettingModel> GenerateSettingModel(
 
     const std::optional<CountedRuns> curve = CountRuns(CurveRuns(request), control, whileWaiting);
     if (!curve || !MeasureAccuracy(model, *curve, request.threads, control, whileWaiting))
+        return std::nullopt;
+    if (!MeasureHistoryAccuracy(model, request, curve->checkpoints, control, whileWaiting))
         return std::nullopt;
     return model;
 }

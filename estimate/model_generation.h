@@ -49,6 +49,7 @@ std::optional<std::string> CheckModelRequest(
 
 // Plays the model's runs, fits the count models at every grid point up to longGames, measures
 // each setting's 機械割 and bonus rates, then plays the curve's runs and judges them with the
-// new model. The result is the same for every thread count; nullopt when cancelled.
+// new model, and again by their bonus histories. The result is the same for every thread count;
+// nullopt when cancelled.
 std::optional<SettingModel> GenerateSettingModel(const ModelRequest& request, RunsControl& control,
     const std::function<void()>& whileWaiting = {});

@@ -75,12 +75,14 @@ std::string SettingModelSource(const SettingModel& model)
         text += "    } } },\n";
     }
     text += "};\n\n// Games, then the share of runs judged right: most probable setting with and "
-            "without 純ハズレ,\n// 設定4以上 with and without 純ハズレ.\n"
+            "without 純ハズレ,\n// 設定4以上 with and without 純ハズレ, then both from the bonus "
+            "history.\n"
             "const SettingModel::AccuracyPoint kAccuracy[] = {\n";
     for (const SettingModel::AccuracyPoint& a : model.accuracy)
         text += "    { " + std::to_string(a.games) + ", " + Number(a.topWithHazure) + ", "
             + Number(a.topWithoutHazure) + ", " + Number(a.high4WithHazure) + ", "
-            + Number(a.high4WithoutHazure) + " },\n";
+            + Number(a.high4WithoutHazure) + ", " + Number(a.topWithHistory) + ", "
+            + Number(a.high4WithHistory) + " },\n";
     text += "};\n\n} // namespace\n\n"
             "const SettingModel& ShippedSettingModel()\n{\n"
             "    static const SettingModel model = [] {\n"

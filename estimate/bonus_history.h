@@ -1,0 +1,64 @@
+#pragma once
+
+#include "machine/codes.h"
+#include "simulation/game_history.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// One bonus as a data counter lists it: its kind and the normal games from the end of the
+// bonus before it (or from the start of the counting) through the game that won it.
+struct HistoryBonus
+{
+    std::int32_t kind = kBonusBig; // kBonusBig or kBonusReg
+    std::int32_t games = 1;
+
+    bool operator==(const HistoryBonus&) const = default;
+};
+
+// Where the counting of a history began: at a reset (朝一 after 設定変更: the first stretch is
+// played in mode 0 without stock, as every run of the program starts), or at a normal game of a
+// machine that has been playing for a long time, nothing known of the games before it.
+enum class HistoryStart { Reset, Middle };
+
+// What a data counter shows: the bonuses in order and the normal games since the last one
+// (the stretch still running, which says only that it is longer than that).
+struct BonusHistory
+{
+    std::vector<HistoryBonus> bonuses;
+    std::int32_t trailingGames = 0;
+    HistoryStart start = HistoryStart::Reset;
+
+    bool operator==(const BonusHistory&) const = default;
+};
+
+// The bonuses typed as comma-separated items "B<games>" or "R<games>" (e.g. "B123,R45,B1"; the
+// letter in either case, spaces around an item allowed, the number through the program's
+// integer conversion); an empty text is no bonus. Or the message that names the first item
+// that is not one.
+std::variant<std::vector<HistoryBonus>, std::string> ParseHistoryText(std::string_view text);
+
+// The text form ParseHistoryText reads back.
+std::string HistoryItemsText(const std::vector<HistoryBonus>& bonuses);
+
+// The history of `games` normal games with these bonuses: the trailing games are what the
+// bonuses leave of `games`. Or the message when no machine can show it: a bonus's games
+// outside 1..kMaxCountdown, bonuses longer than `games` together, or kMaxCountdown trailing
+// games or more (no stretch is longer than kMaxCountdown).
+std::variant<BonusHistory, std::string> MakeBonusHistory(
+    std::int32_t games, std::vector<HistoryBonus> bonuses, HistoryStart start);
+
+// Why the history cannot be one the machine shows (as MakeBonusHistory says it), or nullopt.
+std::optional<std::string> CheckBonusHistory(const BonusHistory& history);
+
+// The bonus list of a recorded run: every normal game that won a bonus, with its kind and its
+// PLAY数2 (the games since the bonus before it), in order.
+std::vector<HistoryBonus> BonusesOfRun(const GameHistory& history);
+
+// "ゲーム数:8000  BIG:24  REG:14  最終ボーナス後:123  数え始め:リセット" for a history of 8000
+// games ("数え始め:途中" from the middle of a day).
+std::string HistoryCountsText(const BonusHistory& history);

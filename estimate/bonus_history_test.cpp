@@ -1,0 +1,126 @@
+#include "estimate/bonus_history.h"
+#include "results/bonus_list.h"
+#include "results/code_texts.h"
+#include "results/number_text.h"
+#include "results/result_stats.h"
+#include "simulation/simulation_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int32_t B = kBonusBig;
+constexpr std::int32_t R = kBonusReg;
+
+// Typed histories: what is read, and every way a text or its games can be refused, with the
+// words the message must hold.
+TEST(BonusHistory, ReadsTypedHistoriesAndRefusesWhatNoMachineShows)
+{
+    struct Case
+    {
+        const char* text;
+        std::int32_t games;
+        std::vector<HistoryBonus> bonuses; // when accepted
+        std::int32_t trailing;
+        const char* message; // when refused
+    };
+    const Case cases[] = {
+        { "B123,R45,B1,B310", 500, { { B, 123 }, { R, 45 }, { B, 1 }, { B, 310 } }, 21, nullptr },
+        { " b12 , r1921 ", 1933, { { B, 12 }, { R, 1921 } }, 0, nullptr },
+        { "", 1920, {}, 1920, nullptr },
+        { "  ", 0, {}, 0, nullptr },
+        { "B$10", 20, { { B, 16 } }, 4, nullptr }, // the program's integer conversion
+        { "B0", 100, {}, 0, "履歴の1番目「B0」: ボーナス間のゲーム数は1～1,921にしてください。" },
+        { "B1,R1922", 3000, {}, 0, "履歴の2番目「R1922」: ボーナス間のゲーム数は1～1,921" },
+        { "B1,R-3", 3000, {}, 0, "履歴の2番目「R-3」: ボーナス間のゲーム数は1～1,921" },
+        { "B1,,R3", 100, {}, 0, "履歴の2番目「」: BIGは「B」、REGは「R」のあとに" },
+        { "B1,", 100, {}, 0, "履歴の2番目「」" },
+        { "X12", 100, {}, 0, "履歴の1番目「X12」: BIGは「B」" },
+        { "B12x", 100, {}, 0, "履歴の1番目「B12x」: '12x' は整数ではありません" },
+        { "B", 100, {}, 0, "履歴の1番目「B」: '' は整数ではありません" },
+        { "B99999999999", 100, {}, 0, "'99999999999' は大きすぎます" },
+        { "B100,R50", 149, {}, 0, "ゲーム数は、履歴のゲーム数の合計 (150) 以上にしてください。" },
+        { "B100", 2021, {}, 0,
+            "最長1,921ゲームです。最後のボーナスからのゲーム数 (ゲーム数 − 履歴の合計 = 1,921) "
+            "は、1,920以下" },
+        { "", 5000, {}, 0, "(ゲーム数 − 履歴の合計 = 5,000)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto parsed = ParseHistoryText(c.text);
+        std::variant<BonusHistory, std::string> made = std::string();
+        if (auto* bonuses = std::get_if<std::vector<HistoryBonus>>(&parsed))
+            made = MakeBonusHistory(c.games, *bonuses, HistoryStart::Middle);
+        else
+            made = std::get<std::string>(parsed);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(std::holds_alternative<BonusHistory>(made)) << std::get<std::string>(made);
+            const BonusHistory expected { c.bonuses, c.trailing, HistoryStart::Middle };
+            EXPECT_EQ(std::get<BonusHistory>(made), expected);
+            EXPECT_EQ(CheckBonusHistory(expected), std::nullopt);
+            // The text form reads back to the same bonuses.
+            EXPECT_EQ(
+                std::get<std::vector<HistoryBonus>>(ParseHistoryText(HistoryItemsText(c.bonuses))),
+                c.bonuses);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::string>(made));
+        EXPECT_NE(std::get<std::string>(made).find(c.message), std::string::npos)
+            << std::get<std::string>(made);
+    }
+}
+
+// A history built in code is checked by the same rules as a typed one.
+TEST(BonusHistory, CheckRefusesImpossibleHistories)
+{
+    struct Case
+    {
+        BonusHistory history;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { { { { B, 1921 } }, 1920, HistoryStart::Reset }, true },
+        { { { { B, 1922 } }, 0, HistoryStart::Reset }, false },
+        { { { { R, 0 } }, 0, HistoryStart::Reset }, false },
+        { { { { 0, 5 } }, 0, HistoryStart::Reset }, false },
+        { { {}, 1921, HistoryStart::Middle }, false },
+        { { {}, -1, HistoryStart::Middle }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!CheckBonusHistory(c.history), c.accepted) << HistoryItemsText(c.history.bonuses);
+}
+
+// A recorded run's history is its bonus list: each win's kind (確定役) and PLAY数2, in order;
+// its games leave the games since the last bonus.
+TEST(BonusHistory, RunHistoryIsItsBonusList)
+{
+    for (const std::int32_t setting : { 1, 6 }) {
+        Slot slot { RandomSource(static_cast<std::uint32_t>(40 + setting)) };
+        GameHistory games;
+        RunSimulation(slot, 6000, { false, setting }, games);
+        const std::vector<HistoryBonus> bonuses = BonusesOfRun(games);
+        const std::vector<BonusRow> rows = BuildBonusRows(games);
+        ASSERT_EQ(bonuses.size(), rows.size());
+        ASSERT_GT(rows.size(), 5u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].cells[1], IntegerText(bonuses[i].games)) << i;
+            EXPECT_EQ(rows[i].cells[2], RoleText(BonusWonOutcome(bonuses[i].kind))) << i;
+        }
+        const ResultStats stats = ComputeResultStats(games);
+        const auto history = MakeBonusHistory(stats.gameCount, bonuses, HistoryStart::Reset);
+        ASSERT_TRUE(std::holds_alternative<BonusHistory>(history));
+        // The games after the last bonus are the last normal game's PLAY数2 (0 after a win).
+        const std::size_t last = games.size() - 1;
+        const bool lastWon
+            = games.YakuHist[last] == kOutcomeBigWon || games.YakuHist[last] == kOutcomeRegWon;
+        EXPECT_EQ(
+            std::get<BonusHistory>(history).trailingGames, lastWon ? 0 : games.PlayNumHist[last]);
+        EXPECT_EQ(HistoryCountsText(std::get<BonusHistory>(history)),
+            "ゲーム数:6000  BIG:" + std::to_string(stats.bigCount)
+                + "  REG:" + std::to_string(stats.regCount) + "  最終ボーナス後:"
+                + std::to_string(std::get<BonusHistory>(history).trailingGames)
+                + "  数え始め:リセット");
+    }
+}
+
+} // namespace
