@@ -68,6 +68,7 @@
       message.textContent = result.message;
       for (const row of rows) {
         delete row.dataset.value;
+        row.classList.remove("best");
         row.querySelector(".bar-fill").style.width = "0";
         row.querySelector(".bar-text").textContent = "-";
       }

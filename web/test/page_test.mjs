@@ -110,6 +110,7 @@ function ReadEstimate(page) {
       message: message.hidden ? null : message.textContent,
       probability: [...document.querySelectorAll("#posterior .bar-row")].map(value),
       texts: [...document.querySelectorAll("#posterior .bar-text")].map((n) => n.textContent),
+      marked: document.querySelectorAll("#posterior .bar-row.best").length,
       high4: value(document.getElementById("high4")),
       high5: value(document.getElementById("high5")),
       expectedPayout: value(document.getElementById("expected-payout")),
@@ -127,7 +128,7 @@ async function CheckEstimates(page) {
       Check(run.status === 2, name + ": the tool refuses with status 2");
       Check(shown.message === run.err, `${name}: message "${shown.message}", the tool's "${run.err}"`);
       Check(shown.probability.every((p) => p === null) && shown.high4 === null
-        && shown.expectedPayout === null, name + ": no figure shown for a refused input");
+        && shown.expectedPayout === null && shown.marked === 0, name + ": no figure shown for a refused input");
       continue;
     }
     Check(shown.message === null, `${name}: refused with "${shown.message}"`);
