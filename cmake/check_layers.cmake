@@ -23,12 +23,13 @@ set(allowed_chart results plotting)
 set(allowed_app machine output simulation simfile results plotting exact runs analysis estimate
     expected chart)
 set(allowed_cli machine output simulation simfile results exact runs analysis estimate expected)
+set(allowed_web machine simulation results runs exact analysis estimate expected)
 # Folders whose files may include Qt Widgets (and Qt Core, Gui, Test) headers.
 set(qt_folders chart app)
 # The one folder that may include Qt Charts.
 set(qt_charts_folders chart)
 set(checked_folders testing machine output simulation simfile results plotting exact runs
-    analysis estimate expected chart app cli)
+    analysis estimate expected chart app cli web)
 
 set(qt_charts_pattern
     "^<(QtCharts/|Q(Chart|ChartView|XYSeries|LineSeries|ScatterSeries|SplineSeries|AreaSeries|Bar[A-Za-z]*|StackedBar[A-Za-z]*|PercentBar[A-Za-z]*|HorizontalBar[A-Za-z]*|PieSeries|PieSlice|ValueAxis|AbstractAxis|AbstractSeries|AbstractBarSeries|Legend|LegendMarker|CategoryAxis|BarCategoryAxis|LogValueAxis|DateTimeAxis|CandlestickSeries|BoxPlotSeries)>)")

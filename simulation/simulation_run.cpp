@@ -60,8 +60,10 @@ bool PlayBlocks(Slot& slot, std::int32_t games, const GameBlockSink& sink)
     constexpr std::size_t kBlockSize = GameBlockSize(kLayout);
     constexpr std::size_t kStride = kLayout == GameBlockLayout::Lists ? 1 : GameBlock::kListCount;
     constexpr std::size_t kListStep = kLayout == GameBlockLayout::Lists ? kBlockSize : 1;
-    const auto buffer
-        = std::make_unique_for_overwrite<std::int32_t[]>(GameBlock::kListCount * kBlockSize);
+    // Left unset, as make_unique_for_overwrite would (which the page's libc++ 14 lacks): every
+    // value is written before it is read.
+    const std::unique_ptr<std::int32_t[]> buffer(
+        new std::int32_t[GameBlock::kListCount * kBlockSize]);
     GameBlock view;
     view.stride = kStride;
     for (std::size_t j = 0; j < GameBlock::kListCount; ++j)
