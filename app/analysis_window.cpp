@@ -4,7 +4,9 @@
 #include "analysis/summary_texts.h"
 #include "app/background_job.h"
 #include "app/main_form.h"
+#include "app/message_texts.h"
 #include "app/owner_data_list_view.h"
+#include "app/qt_text.h"
 #include "app/report_header.h"
 #include "app/text_table_model.h"
 #include "simulation/memory_budget.h"
@@ -36,20 +38,9 @@ namespace {
 
 const QString kRunningText = QStringLiteral("分析中・・・");
 const QString kFinishedText = QStringLiteral("分析完了");
-const QString kCancellingText = QStringLiteral("中止しています・・・");
-const QString kSummarizingText = QStringLiteral("結果を集計中・・・");
 const QString kCancelledText = QStringLiteral("分析を中止しました。");
 const QString kFailedText = QStringLiteral("エラーにより分析を中断しました。");
-const QString kStartText = QStringLiteral("開始");
-const QString kCancelText = QStringLiteral("中止");
 constexpr int kProgressMs = 100;
-
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
 QLineEdit* NewEdit(const QString& name, const QString& text, int width)
 {
@@ -464,7 +455,7 @@ void TAnalysisWindow::ShowProgress()
     rateLabel->setText(FromStd(texts.rate));
     remainingLabel->setText(FromStd(texts.remaining));
     if (control.runsDone.load() >= totalRows && !job->CancelRequested())
-        SetMessage(kSummarizingText);
+        SetMessage(kComputingText);
 }
 
 void TAnalysisWindow::AnalysisEnded()

@@ -6,6 +6,8 @@
 #include "app/background_job.h"
 #include "app/export_files.h"
 #include "app/main_form.h"
+#include "app/message_texts.h"
+#include "app/qt_text.h"
 #include "runs/replay.h"
 #include "simulation/memory_budget.h"
 
@@ -13,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,21 +23,12 @@
 
 namespace {
 
-const QString kExportingText = QStringLiteral("エクスポート中・・・");
-const QString kExportedText = QStringLiteral("エクスポート完了");
 const QString kReplayFailedText = QStringLiteral("エラーにより回を表示できませんでした。");
 const QString kMainBusyText = QStringLiteral("メイン画面が処理中のため、回を表示できません。処理が"
                                              "終わってから、もう一度ダブルクリックしてください。");
 
 constexpr std::array<const char*, AnalysisCharts::kChartCount> kChartFileNames { "差枚の分布",
     "差枚の推移", "設定別の機械割", "設定別の勝率" };
-
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 std::vector<RowRange> SelectedRows(QAbstractItemView* view, std::size_t rowCount)
 {

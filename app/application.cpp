@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/dialogs.h"
+#include "app/message_texts.h"
 
 #include <QFont>
 #include <QIcon>
@@ -20,7 +21,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        ReportError(QStringLiteral("メモリが足りません"));
+        ReportError(kOutOfMemoryText);
     } catch (const std::exception& e) {
         ReportError(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "app/estimate_window.h"
 
+#include "app/qt_text.h"
 #include "chart/bar_chart.h"
 #include "chart/line_chart.h"
 #include "estimate/estimate_input.h"
@@ -16,8 +17,6 @@
 #include <variant>
 
 namespace {
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 QLineEdit* NewEdit(const QString& name, const QString& text, int width)
 {
@@ -146,10 +145,9 @@ void TEstimateWindow::Recompute()
 {
     // A 純ハズレ box left blank (or only spaces) means it was not counted.
     const QString hazure = hazureEdit->text();
-    const EstimateTexts texts { gamesEdit->text().toStdString(), bigEdit->text().toStdString(),
-        regEdit->text().toStdString(),
-        hazure.trimmed().isEmpty() ? std::string() : hazure.toStdString(),
-        priorEdit->text().toStdString() };
+    const EstimateTexts texts { ToStd(gamesEdit->text()), ToStd(bigEdit->text()),
+        ToStd(regEdit->text()), hazure.trimmed().isEmpty() ? std::string() : ToStd(hazure),
+        ToStd(priorEdit->text()) };
     const auto parsed = ParseEstimateTexts(texts);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         message->setText(FromStd(*error));

@@ -4,6 +4,7 @@
 #include "app/background_job.h"
 #include "app/estimate_window.h"
 #include "app/owner_data_list_view.h"
+#include "app/qt_text.h"
 #include "app/report_header.h"
 #include "app/text_table_model.h"
 #include "app/window_layout.h"
@@ -52,11 +53,6 @@ constexpr QRect kBonusListPlace { 4, 5, 525, 172 };
 constexpr std::array<QRect, 4> kTableListPlaces { { { 4, 4, 305, 173 }, { 4, 5, 305, 172 },
     { 4, 5, 305, 172 }, { 4, 5, 305, 172 } } };
 constexpr QRect kPiePlace { 324, 9, 260, 173 };
-
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QPoint place)
 {

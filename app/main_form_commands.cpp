@@ -2,6 +2,8 @@
 // the busy state they share.
 #include "app/background_job.h"
 #include "app/main_form.h"
+#include "app/message_texts.h"
+#include "app/qt_text.h"
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/background_run.h"
@@ -11,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,8 +24,6 @@
 namespace {
 
 const QString kFinishedText = QStringLiteral("シミュレーション完了");
-const QString kComputingText = QStringLiteral("結果を集計中・・・");
-const QString kCancellingText = QStringLiteral("中止しています・・・");
 const QString kBatchFailedText = QStringLiteral("エラーにより強制終了しました。");
 const QString kBatchCancelledText = QStringLiteral("シミュレーションを中止しました。");
 const QString kRunFailedText = QStringLiteral("エラーによりシミュレーションを中断しました。");
@@ -36,18 +35,6 @@ const QString kLoadedText = QStringLiteral("シミュレーションファイル
 const QString kLoadCancelledText = QStringLiteral("読み込みを中止しました。");
 const QString kLoadFailedText = QStringLiteral("エラーにより読み込みを中断しました。");
 const QString kHiddenSettingHint = QStringLiteral("終了時に設定が確認できます。");
-const QString kOutOfMemoryText = QStringLiteral("メモリが足りません");
-const QString kStartText = QStringLiteral("開始");
-const QString kCancelText = QStringLiteral("中止");
-
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
-
-std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "app/help_window.h"
 #include "app/links.h"
 #include "app/main_form.h"
+#include "app/message_texts.h"
+#include "app/qt_text.h"
 #include "app/text_table_model.h"
 #include "chart/result_charts.h"
 #include "results/results.h"
@@ -14,7 +16,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -22,8 +23,6 @@
 
 namespace {
 
-const QString kExportingText = QStringLiteral("エクスポート中・・・");
-const QString kExportedText = QStringLiteral("エクスポート完了");
 const QString kExportCancelledText = QStringLiteral("エクスポートを中止しました。");
 const QString kExportFailedText = QStringLiteral("エラーによりエクスポートを中断しました。");
 
@@ -32,13 +31,6 @@ constexpr std::array<const char*, kListCount> kListFileNames { "PLAY情報", "�
 constexpr std::array<const char*, kChartCount> kChartFileNames { "スランプグラフ",
     "ボーナス間グラフ", "1G連情報グラフ", "小役出現率グラフ", "モード別滞在率グラフ",
     "RT解除情報グラフ" };
-
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace
 

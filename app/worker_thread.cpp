@@ -1,5 +1,7 @@
 #include "app/worker_thread.h"
 
+#include "app/message_texts.h"
+
 #include <QThread>
 #include <exception>
 #include <new>
@@ -31,7 +33,7 @@ bool WorkerThread::Start(std::function<void()> work)
             work();
         } catch (const std::bad_alloc&) {
             failed = true;
-            error = QStringLiteral("メモリが足りません");
+            error = kOutOfMemoryText;
         } catch (const std::exception& e) {
             failed = true;
             error = QString::fromUtf8(e.what());
