@@ -245,8 +245,7 @@ QWidget* TAnalysisWindow::BuildResults()
     splitter->setObjectName(QStringLiteral("ResultsSplitter"));
     splitter->setChildrenCollapsible(false);
 
-    const SummaryTable layout = AnalysisSummaryTable(AnalysisSummary {});
-    summaryModel = new TextTableModel(layout.columns, this);
+    summaryModel = new TextTableModel(kAnalysisSummaryColumns, this);
     summaryView = new QTreeView;
     summaryView->setObjectName(QStringLiteral("SummaryView"));
     summaryView->setModel(summaryModel);

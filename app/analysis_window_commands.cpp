@@ -55,8 +55,7 @@ bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
 TextTable TAnalysisWindow::SummaryTextTable() const
 {
     TextTable table;
-    const SummaryTable layout = AnalysisSummaryTable(AnalysisSummary {});
-    for (const ListColumn& column : layout.columns)
+    for (const ListColumn& column : kAnalysisSummaryColumns)
         table.headers.emplace_back(column.header);
     if (!shown)
         return table;

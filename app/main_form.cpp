@@ -309,10 +309,9 @@ void TMainForm::BuildControls()
 
     listModels[kListPlay] = new TextTableModel(PlayListTexts::kColumns, this);
     listModels[kListBonus] = new TextTableModel(kBonusListColumns, this);
-    // The tables' captions and columns do not depend on the counts.
-    const std::array<SummaryTable, kTableCount> tableLayout = BuildSummaryTables(ResultStats {});
     for (std::size_t t = 0; t < kTableCount; ++t)
-        listModels[kListRen + t] = new TextTableModel(tableLayout[t].columns, this);
+        listModels[kListRen + t]
+            = new TextTableModel(SummaryTableColumns(static_cast<SummaryTableIndex>(t)), this);
 
     auto addPage = [this](const QString& name, const QString& caption) {
         auto* page = new QWidget;
@@ -342,7 +341,8 @@ void TMainForm::BuildControls()
         { "TabSheet6", "RTCancelListView", "RTCancelChart" },
     } };
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        QWidget* page = addPage(QLatin1String(tablePages[t].page), FromStd(tableLayout[t].caption));
+        QWidget* page
+            = addPage(QLatin1String(tablePages[t].page), FromStd(kSummaryTableCaptions[t]));
         tableViews[t] = NewReportList(
             page, QLatin1String(tablePages[t].list), kTableListPlaces[t], listModels[kListRen + t]);
         listViews[kListRen + t] = tableViews[t];

@@ -19,6 +19,12 @@ std::vector<std::string_view> Headers(const SummaryTable& table)
 TEST(SummaryTables, CaptionsAndColumns)
 {
     const auto tables = BuildSummaryTables(ResultStats {});
+    // The named layouts are the tables' own.
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        const auto columns = SummaryTableColumns(static_cast<SummaryTableIndex>(t));
+        EXPECT_EQ(tables[t].columns, std::vector<ListColumn>(columns.begin(), columns.end()));
+        EXPECT_EQ(tables[t].caption, kSummaryTableCaptions[t]);
+    }
     using Headers_ = std::vector<std::string_view>;
     EXPECT_EQ(tables[kTableRen].caption, "1G連情報");
     EXPECT_EQ(Headers(tables[kTableRen]), (Headers_ { "種別", "出現回数", "割合" }));
