@@ -11,10 +11,8 @@
 #include "chart/result_charts.h"
 #include "estimate/estimate_input.h"
 #include "estimate/shipped_model.h"
-#include "plotting/prepared_feeds.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
-#include "results/widest_texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -246,9 +244,9 @@ void TMainForm::BuildMenus()
 void TMainForm::ToolsEstimateMenuClick()
 {
     const auto shownCounts = [this]() -> std::optional<ObservedCounts> {
-        if (!shown)
+        if (!shown.display)
             return std::nullopt;
-        return CountsOfResults(shown->results->stats);
+        return CountsOfResults(shown.display->results->stats);
     };
     if (estimateWindow == nullptr)
         estimateWindow = new TEstimateWindow(ShippedSettingModel(), shownCounts, this);
@@ -485,32 +483,6 @@ void TMainForm::ShowProgress()
         progressView();
 }
 
-std::shared_ptr<const TMainForm::Display> TMainForm::ComputeDisplay(
-    std::shared_ptr<const GameHistory> shownHistory)
-{
-    auto display = std::make_shared<Display>();
-    auto results = std::make_shared<const Results>(ComputeResults(*shownHistory));
-    const auto playWidest = PlayListWidestTexts(*shownHistory);
-    display->widestTexts[kListPlay].assign(playWidest.begin(), playWidest.end());
-    const std::vector<BonusRow>& bonusRows = results->bonusRows;
-    display->widestTexts[kListBonus] = WidestCells(bonusRows.size(), kBonusListColumnCount,
-        [&](std::size_t row, std::size_t column) -> std::string_view {
-            return bonusRows[row].cells[column];
-        });
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        const SummaryTable& table = results->tables[t];
-        display->widestTexts[kListRen + t] = WidestCells(table.rows.size(), table.columns.size(),
-            [&](std::size_t row, std::size_t column) -> std::string_view {
-                return column < table.rows[row].size() ? table.rows[row][column] : "";
-            });
-    }
-    display->charts
-        = PrepareChartFeeds(std::shared_ptr<const ChartFeeds>(results, &results->charts));
-    display->history = std::move(shownHistory);
-    display->results = std::move(results);
-    return display;
-}
-
 void TMainForm::ClearDisplays()
 {
     for (TextTableModel* model : listModels)
@@ -518,7 +490,7 @@ void TMainForm::ClearDisplays()
     playListTexts.SetHistory(nullptr);
     charts->Clear();
     ResultLabel->clear();
-    shown.reset();
+    shown = {};
 }
 
 void TMainForm::ShowResults()
@@ -526,16 +498,16 @@ void TMainForm::ShowResults()
     // The displays are emptied first, so that the previous results are released before the new
     // ones are built: a long run is never held twice.
     ClearDisplays();
-    ShowDisplay(ComputeDisplay(history));
+    ShowDisplay(PrepareShownRun(history));
 }
 
-void TMainForm::ShowDisplay(std::shared_ptr<const Display> display)
+void TMainForm::ShowDisplay(const ShownRun& run)
 {
     ClearDisplays();
-    shown = std::move(display);
-    const std::shared_ptr<const Results>& results = shown->results;
+    shown = run;
+    const std::shared_ptr<const Results>& results = shown.display->results;
 
-    playListTexts.SetHistory(shown->history.get());
+    playListTexts.SetHistory(shown.display->history.get());
     listModels[kListPlay]->SetRows(
         playListTexts.size(), [texts = &playListTexts](std::size_t row, std::size_t column) {
             return texts->Cell(row, column);
@@ -546,12 +518,9 @@ void TMainForm::ShowDisplay(std::shared_ptr<const Display> display)
             return results->bonusRows[row].cells[column];
         });
     // The list scrolls down by 10 pixels for every bonus whose yield is known.
-    std::int64_t completed = 0;
-    for (const BonusRow& row : results->bonusRows)
-        completed += row.cells[kBonusListColumnCount - 1].empty() ? 0 : 1;
     BListView->doItemsLayout();
     BListView->verticalScrollBar()->setValue(
-        static_cast<int>(std::min<std::int64_t>(completed * 10, INT_MAX)));
+        static_cast<int>(std::min<std::int64_t>(shown.display->completedBonuses * 10, INT_MAX)));
 
     for (std::size_t t = 0; t < kTableCount; ++t) {
         listModels[kListRen + t]->SetRows(
@@ -561,10 +530,9 @@ void TMainForm::ShowDisplay(std::shared_ptr<const Display> display)
             });
     }
     for (std::size_t list = 0; list < kListCount; ++list)
-        FitColumns(static_cast<ListIndex>(list), shown->widestTexts[list]);
+        FitColumns(static_cast<ListIndex>(list), shown.display->widestTexts[list]);
 
-    // The charts share the feeds with the rest of the results instead of copying them.
-    charts->Show(shown->charts);
+    charts->Show(shown.charts);
 
     ProgressBar1->setValue(results->progress);
     ResultLabel->setText(FromStd(results->summary));

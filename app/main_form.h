@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "app/shown_run.h"
 #include "machine/slot.h"
 #include "results/chart_feeds.h"
 #include "results/play_list.h"
+#include "results/run_display.h"
 #include "results/table_text.h"
 #include "simulation/game_history.h"
 #include "simulation/simulation_run.h"
@@ -38,20 +40,7 @@ class ResultCharts;
 class TAboutBox;
 class TEstimateWindow;
 class TextTableModel;
-struct PreparedChartFeeds;
 class THelpWindow;
-struct Results;
-
-// The lists of the tab pages, in page order.
-enum ListIndex : std::size_t {
-    kListPlay, // ResultListView, "PLAY情報"
-    kListBonus, // BListView, "ボーナス情報"
-    kListRen,
-    kListKoyaku,
-    kListModeStay,
-    kListRtCancel,
-    kListCount
-};
 
 // The charts, in the order of ファイル > エクスポート.
 enum ChartIndex : std::size_t {
@@ -158,18 +147,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // What a results display shows, computed off the interface thread.
-    struct Display
-    {
-        std::shared_ptr<const GameHistory> history;
-        std::shared_ptr<const Results> results;
-        // The charts' pyramids over the results' feeds, built with them off the window's thread.
-        std::shared_ptr<const PreparedChartFeeds> charts;
-        std::array<std::vector<std::vector<std::string>>, kListCount> widestTexts;
-    };
-    static std::shared_ptr<const Display> ComputeDisplay(
-        std::shared_ptr<const GameHistory> history);
-
     void BuildControls();
     void BuildMenus();
     void BuildTabOrder();
@@ -195,7 +172,7 @@ private:
     // Progress of the running command, shown at every timer tick; none: the bar just shows
     // that the window is busy.
     void ShowProgress();
-    void ShowDisplay(std::shared_ptr<const Display> display);
+    void ShowDisplay(const ShownRun& run);
     void ClearDisplays();
     void FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts);
     void ShowListMenu(ListIndex list, const QPoint& position);
@@ -216,7 +193,8 @@ private:
     RunHeader header;
     // What the displays show; the play list reads its rows from its history. After a batch
     // the history differs from `history` until the next display.
-    std::shared_ptr<const Display> shown;
+    // What the displays show (nothing before the first run or file).
+    ShownRun shown;
     PlayListTexts playListTexts;
 
     FileDialogState openDialog;

@@ -91,9 +91,9 @@ void TMainForm::StartRun(const StartRequest& request)
     {
         Slot slot;
         std::shared_ptr<GameHistory> history;
-        std::shared_ptr<const Display> display;
+        ShownRun shown;
     };
-    auto state = std::make_shared<State>(State { slot, nullptr, nullptr });
+    auto state = std::make_shared<State>(State { slot, nullptr, {} });
     const bool hidden = request.setting.hidden;
     SetLabel3Text(hidden ? kHiddenSettingHint : QString());
     ProgressBar1->setValue(0);
@@ -114,10 +114,10 @@ void TMainForm::StartRun(const StartRequest& request)
                     [this, hidden] { MessagePoint(hidden); }, &control))
                 return;
             state->history = next;
-            state->display = ComputeDisplay(std::move(next));
+            state->shown = PrepareShownRun(std::move(next));
         },
         [this, state, request] {
-            if (!state->display || job->CancelRequested()) {
+            if (!state->shown.display || job->CancelRequested()) {
                 SetLabel3Text(hintBeforeCommand);
                 ProgressBar1->setValue(progressBeforeCommand);
                 SetMessage(FromStd(CancelledText(request, 0)));
@@ -126,7 +126,7 @@ void TMainForm::StartRun(const StartRequest& request)
             slot = state->slot;
             history = state->history;
             header = { slot.GetSetting(), slot.normalGames };
-            ShowDisplay(state->display);
+            ShowDisplay(state->shown);
             SetMessage(kFinishedText);
         });
 }
@@ -214,7 +214,7 @@ void TMainForm::FileOpenMenuClick()
     struct State
     {
         ReadFileResult file;
-        std::shared_ptr<const Display> display;
+        ShownRun shown;
     };
     auto state = std::make_shared<State>();
     const std::string path = PathToStd(openDialog.fileName);
@@ -227,7 +227,7 @@ void TMainForm::FileOpenMenuClick()
             state->file = ReadSimulationFile(path, budget);
             if (!state->file.status.ok || control.CancelRequested())
                 return;
-            state->display = ComputeDisplay(
+            state->shown = PrepareShownRun(
                 std::make_shared<const GameHistory>(std::move(state->file.history)));
         },
         [this, state] {
@@ -242,11 +242,11 @@ void TMainForm::FileOpenMenuClick()
                     dialogs.ShowInputError(this, FromStd(state->file.status.message));
                 return;
             }
-            history = std::const_pointer_cast<GameHistory>(state->display->history);
+            history = std::const_pointer_cast<GameHistory>(state->shown.display->history);
             header = state->file.header;
             FlevelComboBox->setCurrentText(QString::number(header.setting));
             PlayNumEdit->setText(QString::number(header.normalGames));
-            ShowDisplay(state->display);
+            ShowDisplay(state->shown);
             SetMessage(kLoadedText);
         });
 }
@@ -255,12 +255,12 @@ bool TMainForm::ShowReplayedRun(std::shared_ptr<GameHistory> replayed, const Run
 {
     if (busy || !replayed)
         return false;
-    auto display = std::make_shared<std::shared_ptr<const Display>>();
+    auto display = std::make_shared<ShownRun>();
     progressView = nullptr;
     RememberDisplay();
     RunBusyCommand(
         kComputingText, kRunFailedText, false,
-        [display, replayed](RunControl&) { *display = ComputeDisplay(replayed); },
+        [display, replayed](RunControl&) { *display = PrepareShownRun(replayed); },
         [this, display, replayed, runHeader] {
             history = replayed;
             header = runHeader;

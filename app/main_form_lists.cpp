@@ -101,43 +101,7 @@ void TMainForm::ShowChartMenu(ChartIndex chart, const QPoint& globalPosition)
     menu->popup(globalPosition);
 }
 
-TextTable TMainForm::ListTable(ListIndex list) const
-{
-    TextTable table;
-    for (const ListColumn& column : listModels[list]->Columns())
-        table.headers.emplace_back(column.header);
-    if (!shown)
-        return table;
-    const std::shared_ptr<const Results> results = shown->results;
-    switch (list) {
-    case kListPlay:
-        table.rowCount = shown->history->size();
-        table.rowTexts
-            = [history = shown->history](std::size_t row, std::vector<std::string>& cells) {
-                  const auto texts = PlayListTexts(*history).Row(row);
-                  std::copy(texts.begin(), texts.end(), cells.begin());
-              };
-        break;
-    case kListBonus:
-        table.rowCount = results->bonusRows.size();
-        table.rowTexts = [results](std::size_t row, std::vector<std::string>& cells) {
-            const auto& texts = results->bonusRows[row].cells;
-            std::copy(texts.begin(), texts.end(), cells.begin());
-        };
-        break;
-    default: {
-        const std::size_t t = list - kListRen;
-        table.rowCount = results->tables[t].rows.size();
-        table.rowTexts = [results, t](std::size_t row, std::vector<std::string>& cells) {
-            const std::vector<std::string>& texts = results->tables[t].rows[row];
-            for (std::size_t c = 0; c < cells.size(); ++c)
-                cells[c] = c < texts.size() ? texts[c] : std::string();
-        };
-        break;
-    }
-    }
-    return table;
-}
+TextTable TMainForm::ListTable(ListIndex list) const { return RunListTable(shown.display, list); }
 
 void TMainForm::CopyList(ListIndex list)
 {
