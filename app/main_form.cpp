@@ -1,7 +1,6 @@
 #include "app/main_form.h"
 
 #include "app/analysis_window.h"
-#include "app/background_job.h"
 #include "app/estimate_window.h"
 #include "app/owner_data_list_view.h"
 #include "app/qt_text.h"
@@ -132,7 +131,7 @@ TMainForm::TMainForm(
     , shell(shellToUse)
     , slot(seed ? Slot(RandomSource(*seed)) : Slot())
     , history(std::make_shared<GameHistory>())
-    , job(std::make_unique<BackgroundJob>())
+    , runner(std::make_unique<CommandRunner>(this, dialogsToUse))
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Zoruravuv"));
@@ -156,7 +155,9 @@ TMainForm::TMainForm(
         move(frame.topLeft());
     }
 
-    connect(job.get(), &BackgroundJob::Finished, this, &TMainForm::CommandEnded);
+    connect(runner.get(), &CommandRunner::BusyChanged, this, &TMainForm::SetBusy);
+    connect(runner.get(), &CommandRunner::Message, this, &TMainForm::SetMessage);
+    connect(runner.get(), &CommandRunner::Finished, this, &TMainForm::CommandFinished);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -169,7 +170,7 @@ TMainForm::~TMainForm()
 {
     // A running command is stopped before the data it reads goes; the models are emptied
     // before the texts they read are destroyed with the window's members.
-    job.reset();
+    runner.reset();
     for (TextTableModel* model : listModels)
         model->Clear();
     charts->Clear();
@@ -470,18 +471,7 @@ void TMainForm::SetLabel3Text(const QString& text)
 
 void TMainForm::MessagePoint(bool) { }
 
-void TMainForm::Timer1Timer()
-{
-    clockPanel->setText(::ClockText(QDateTime::currentDateTime()));
-    if (busy)
-        ShowProgress();
-}
-
-void TMainForm::ShowProgress()
-{
-    if (progressView && !job->CancelRequested())
-        progressView();
-}
+void TMainForm::Timer1Timer() { clockPanel->setText(::ClockText(QDateTime::currentDateTime())); }
 
 void TMainForm::ClearDisplays()
 {
@@ -538,7 +528,7 @@ void TMainForm::ShowDisplay(const ShownRun& run)
     ResultLabel->setText(FromStd(results->summary));
     ResultLabel->adjustSize();
     resultsShown = true;
-    FileSaveMenu->setEnabled(!busy);
+    FileSaveMenu->setEnabled(!runner->IsBusy());
 }
 
 void TMainForm::FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/command_runner.h"
 #include "app/dialogs.h"
 #include "app/shown_run.h"
 #include "machine/slot.h"
@@ -20,7 +21,6 @@
 #include <string>
 #include <vector>
 
-class BackgroundJob;
 class QAbstractItemView;
 class QAction;
 class QCheckBox;
@@ -123,7 +123,7 @@ public:
     const RunHeader& Header() const { return header; }
     QString MessageText() const;
     QString ClockText() const;
-    bool IsBusy() const { return busy; }
+    bool IsBusy() const { return runner->IsBusy(); }
     ResultCharts* Charts() const { return charts.get(); }
     QAbstractItemView* ListView(ListIndex list) const { return listViews[list]; }
     QWidget* Chart(ChartIndex chart) const;
@@ -141,8 +141,8 @@ protected:
     // messages be processed. Runs play on the worker thread now, so this is called there and
     // touches no widget.
     virtual void MessagePoint(bool hiddenSetting);
-    // The running command's job; Cancel() on it may be called from any thread.
-    BackgroundJob& Job() const { return *job; }
+    // Runs the window's commands; its Control() may be cancelled from any thread.
+    CommandRunner& Runner() const { return *runner; }
 
     void resizeEvent(QResizeEvent* event) override;
 
@@ -158,20 +158,18 @@ private:
     void StartRun(const StartRequest& request);
     void StartBatch(const StartRequest& request);
     void SaveTo(const QString& path);
-    // Runs `work` on the worker with the window busy: `busyText` in the message panel, the
-    // inputs and commands that would change the run disabled, the start button turned into
-    // "中止" when `cancellable`. When the work has ended, `finish` runs on the interface thread;
-    // if an error escaped the work, `failedText` and the error box instead.
-    void RunBusyCommand(const QString& busyText, const QString& failedText, bool cancellable,
-        std::function<void(RunControl&)> work, std::function<void()> finish);
+    // A command of the window: `busyText` in the message panel while it runs; `progress` shows
+    // its counts (none: the bar just tells that the window is at work); after an error,
+    // `failedText` and Label3 and the progress bar as they were before it.
+    CommandRunner::Command BusyCommand(const QString& busyText, const QString& failedText,
+        bool cancellable, std::function<void()> progress = {});
     // Keeps what a command changes before it ends (Label3, the progress bar), to put back when
     // it is cancelled or fails.
     void RememberDisplay();
-    void CommandEnded();
-    void SetBusy(bool busyNow, bool cancellable);
-    // Progress of the running command, shown at every timer tick; none: the bar just shows
-    // that the window is busy.
-    void ShowProgress();
+    void RestoreDisplay();
+    // While a command runs, the inputs and commands that would change the run are disabled and
+    // the start button is "中止" (enabled when the command can be stopped).
+    void SetBusy(bool busy);
     void ShowDisplay(const ShownRun& run);
     void ClearDisplays();
     void FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts);
@@ -191,9 +189,9 @@ private:
     // The last run played or file opened: what "保存(&S)" writes, with its header values.
     std::shared_ptr<GameHistory> history;
     RunHeader header;
-    // What the displays show; the play list reads its rows from its history. After a batch
-    // the history differs from `history` until the next display.
-    // What the displays show (nothing before the first run or file).
+    // What the displays show (nothing before the first run or file); the play list reads its
+    // rows from its history. After a batch the history differs from `history` until the next
+    // display.
     ShownRun shown;
     PlayListTexts playListTexts;
 
@@ -201,14 +199,10 @@ private:
     FileDialogState saveDialog;
     ExportDialogState listExport;
     ExportDialogState chartExport;
-    bool busy = false;
     bool resultsShown = false;
-    std::unique_ptr<BackgroundJob> job;
-    std::function<void()> pendingFinish;
-    QString pendingFailedText;
+    std::unique_ptr<CommandRunner> runner;
     QString hintBeforeCommand;
     int progressBeforeCommand = 0;
-    std::function<void()> progressView;
 
     QWidget* client;
     QLabel* Label1;

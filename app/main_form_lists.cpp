@@ -1,5 +1,4 @@
 // Copy and export of the lists and charts, and the help menu.
-#include "app/background_job.h"
 #include "app/export_files.h"
 #include "app/help_window.h"
 #include "app/links.h"
@@ -87,7 +86,7 @@ void TMainForm::ShowListMenu(ListIndex list, const QPoint& position)
     menu->addSeparator();
     QAction* save = menu->addAction(
         QStringLiteral("ファイルに保存(&S)..."), this, [this, list] { ExportList(list); });
-    save->setEnabled(!busy);
+    save->setEnabled(!runner->IsBusy());
     menu->popup(listViews[list]->viewport()->mapToGlobal(position));
 }
 
@@ -135,7 +134,7 @@ void TMainForm::ExportCurrentList()
 
 void TMainForm::ExportList(ListIndex list)
 {
-    if (busy) {
+    if (runner->IsBusy()) {
         QApplication::beep();
         return;
     }
@@ -144,15 +143,12 @@ void TMainForm::ExportList(ListIndex list)
         return;
     const TableFormat format
         = ChosenExportType(listExport) == 0 ? TableFormat::kCsv : TableFormat::kTsv;
-    auto result = std::make_shared<TableFileResult>();
-    RememberDisplay();
-    progressView = nullptr;
-    RunBusyCommand(
-        kExportingText, kExportFailedText, true,
-        [result, table = ListTable(list), path = PathToStd(listExport.fileName), format](
-            RunControl& control) { *result = WriteTableFile(path, table, format, &control); },
-        [this, result] {
-            switch (result->status) {
+    runner->Start(
+        BusyCommand(kExportingText, kExportFailedText, true),
+        [table = ListTable(list), path = PathToStd(listExport.fileName), format](
+            JobControl& control) { return WriteTableFile(path, table, format, &control.Run()); },
+        [this](const TableFileResult& result) {
+            switch (result.status) {
             case TableFileResult::Status::kWritten:
                 SetMessage(kExportedText);
                 break;
@@ -160,7 +156,7 @@ void TMainForm::ExportList(ListIndex list)
                 SetMessage(kExportCancelledText);
                 break;
             case TableFileResult::Status::kFailed:
-                SetMessage(FromStd(result->message));
+                SetMessage(FromStd(result.message));
                 break;
             }
         });

@@ -1,6 +1,5 @@
 #include "app/about_box.h"
 #include "app/application.h"
-#include "app/background_job.h"
 #include "app/dialogs.h"
 #include "app/fake_dialogs_test_util.h"
 #include "app/help_window.h"
@@ -87,7 +86,7 @@ protected:
     void MessagePoint(bool) override
     {
         if (++runs == cancelledRun)
-            Job().Cancel();
+            Runner().Control().Cancel();
     }
 
 private:
