@@ -2,7 +2,6 @@
 
 #include "analysis/progress_text.h"
 #include "analysis/summary_texts.h"
-#include "app/background_job.h"
 #include "app/main_form.h"
 #include "app/message_texts.h"
 #include "app/owner_data_list_view.h"
@@ -40,7 +39,6 @@ const QString kRunningText = QStringLiteral("分析中・・・");
 const QString kFinishedText = QStringLiteral("分析完了");
 const QString kCancelledText = QStringLiteral("分析を中止しました。");
 const QString kFailedText = QStringLiteral("エラーにより分析を中断しました。");
-constexpr int kProgressMs = 100;
 
 QLineEdit* NewEdit(const QString& name, const QString& text, int width)
 {
@@ -64,8 +62,7 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget
     : QMainWindow(parent, Qt::Window)
     , dialogs(dialogsToUse)
     , mainForm(form)
-    , job(std::make_unique<AnalysisJob>())
-    , sideJob(std::make_unique<BackgroundJob>())
+    , runner(std::make_unique<CommandRunner>(this, dialogsToUse))
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("分析 - Zoruravuv"));
@@ -78,22 +75,18 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget
     BuildControls();
     resize(1120, 800);
 
-    connect(job.get(), &AnalysisJob::Finished, this, &TAnalysisWindow::AnalysisEnded);
-    connect(sideJob.get(), &BackgroundJob::Finished, this, &TAnalysisWindow::SideJobEnded);
-    progressTimer = new QTimer(this);
-    progressTimer->setObjectName(QStringLiteral("ProgressTimer"));
-    progressTimer->setInterval(kProgressMs);
-    connect(progressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
+    connect(runner.get(), &CommandRunner::BusyChanged, this, &TAnalysisWindow::SetBusy);
+    connect(runner.get(), &CommandRunner::Message, this, &TAnalysisWindow::SetMessage);
+    connect(runner.get(), &CommandRunner::Finished, this, &TAnalysisWindow::CommandFinished);
     ClearOutcome();
-    SetRunning(false);
+    SetBusy(false);
 }
 
 TAnalysisWindow::~TAnalysisWindow()
 {
-    // The workers stop before the data they read goes; the models are emptied before the
+    // The worker stops before the data it reads goes; the models are emptied before the
     // outcome they read.
-    job.reset();
-    sideJob.reset();
+    runner.reset();
     summaryModel->Clear();
     runModel->Clear();
     charts->Clear();
@@ -363,8 +356,8 @@ void TAnalysisWindow::SettingChanged()
 {
     const bool mix = settingComboBox->currentText() == FromStd(kSettingMixText);
     for (QLineEdit* edit : weightEdits)
-        edit->setEnabled(mix && !IsRunning());
-    presetComboBox->setEnabled(mix && !IsRunning());
+        edit->setEnabled(mix && !IsBusy());
+    presetComboBox->setEnabled(mix && !IsBusy());
 }
 
 void TAnalysisWindow::ApplyPreset(int preset)
@@ -376,11 +369,9 @@ void TAnalysisWindow::ApplyPreset(int preset)
         weightEdits[i]->setText(QString::number(weights[i]));
 }
 
-bool TAnalysisWindow::IsRunning() const { return job && job->IsRunning(); }
-
 void TAnalysisWindow::StartButtonClick()
 {
-    if (IsRunning())
+    if (IsBusy())
         CancelAnalysis();
     else
         StartAnalysis();
@@ -388,7 +379,7 @@ void TAnalysisWindow::StartButtonClick()
 
 void TAnalysisWindow::StartAnalysis()
 {
-    if (IsRunning()) {
+    if (IsBusy()) {
         QApplication::beep();
         return;
     }
@@ -408,33 +399,29 @@ void TAnalysisWindow::StartAnalysis()
     totalRows = AnalysisRowCount(request);
     games = request.games;
     usedSeedEdit->setText(QString::number(request.seed));
-    if (!job->Start(request))
-        return;
     clock.start();
-    SetRunning(true);
-    SetMessage(kRunningText);
-    ShowProgress();
-    progressTimer->start();
+    runner->Start(
+        { kRunningText, kFailedText, true, [this] { ShowProgress(); }, {} },
+        [request](JobControl& control) { return PlayAnalysisJob(request, control); },
+        [this](
+            std::shared_ptr<const AnalysisOutcome> outcome) { AnalysisEnded(std::move(outcome)); });
 }
 
 void TAnalysisWindow::CancelAnalysis()
 {
-    if (!IsRunning() || job->CancelRequested())
-        return;
-    job->Cancel();
-    startButton->setEnabled(false);
-    SetMessage(kCancellingText);
+    if (runner->Cancel())
+        startButton->setEnabled(false);
 }
 
-void TAnalysisWindow::SetRunning(bool running)
+void TAnalysisWindow::SetBusy(bool busy)
 {
     for (QWidget* input : std::initializer_list<QWidget*> {
              playNumEdit, runsEdit, settingComboBox, seedEdit, threadsEdit })
-        input->setEnabled(!running);
-    startButton->setText(running ? kCancelText : kStartText);
-    startButton->setEnabled(true);
+        input->setEnabled(!busy);
+    startButton->setText(busy ? kCancelText : kStartText);
+    startButton->setEnabled(!busy || runner->CanCancel());
     SettingChanged();
-    const bool results = !running && shown && !shown->result.rows.empty();
+    const bool results = !busy && shown && !shown->result.rows.empty();
     exportRunsAction->setEnabled(results);
     exportSummaryAction->setEnabled(results);
     for (QAction* action : exportChartActions)
@@ -444,37 +431,27 @@ void TAnalysisWindow::SetRunning(bool running)
 
 void TAnalysisWindow::ShowProgress()
 {
-    if (!IsRunning())
-        return;
-    const RunsControl& control = job->Control();
+    const RunsControl& control = runner->Control().Runs();
     const AnalysisProgressTexts texts = DescribeAnalysisProgress(control.runsDone.load(), totalRows,
         control.gamesDone.load(), games, static_cast<double>(clock.elapsed()) / 1000);
     progressBar->setValue(texts.percent);
     runsLabel->setText(FromStd(texts.runs));
     rateLabel->setText(FromStd(texts.rate));
     remainingLabel->setText(FromStd(texts.remaining));
-    if (control.runsDone.load() >= totalRows && !job->CancelRequested())
+    if (control.runsDone.load() >= totalRows)
         SetMessage(kComputingText);
 }
 
-void TAnalysisWindow::AnalysisEnded()
+void TAnalysisWindow::AnalysisEnded(std::shared_ptr<const AnalysisOutcome> outcome)
 {
-    progressTimer->stop();
-    const bool cancelled = job->CancelRequested();
-    if (job->Failed()) {
-        SetRunning(false);
-        SetMessage(kFailedText);
-        dialogs.ShowGeneralError(this, GeneralErrorText(job->ErrorText()));
-        emit AnalysisFinished();
-        return;
-    }
-    ShowOutcome(job->TakeOutcome());
-    SetRunning(false);
+    const bool cancelled = runner->Control().CancelRequested();
+    ShowOutcome(std::move(outcome));
+    // The exports follow the outcome now shown.
+    SetBusy(false);
     SetMessage(cancelled ? kCancelledText : kFinishedText);
-    emit AnalysisFinished();
 }
 
-void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> outcome)
+void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome)
 {
     ClearOutcome();
     if (!outcome)
@@ -505,7 +482,7 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> ou
     bandGroupComboBox->blockSignals(false);
     ShowBandGroup(bandGroupComboBox->currentIndex());
 
-    const RunsControl& control = job->Control();
+    const RunsControl& control = runner->Control().Runs();
     const AnalysisProgressTexts texts = DescribeAnalysisProgress(
         control.runsDone.load(), totalRows, control.gamesDone.load(), games, shown->seconds);
     progressBar->setValue(texts.percent);
@@ -574,7 +551,6 @@ void TAnalysisWindow::SetMessage(const QString& text) { messagePanel->setText(te
 void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
     // The worker is told at once; the window waits for it when it is deleted.
-    if (IsRunning())
-        job->Cancel();
+    runner->Cancel();
     QMainWindow::closeEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_inputs.h"
 #include "app/analysis_job.h"
+#include "app/command_runner.h"
 #include "app/dialogs.h"
 #include "chart/analysis_charts.h"
 #include "results/table_text.h"
@@ -14,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-class BackgroundJob;
 class OwnerDataListView;
 class QAbstractItemView;
 class QAction;
@@ -31,9 +31,10 @@ class TextTableModel;
 
 // The analysis window ("分析 - Zoruravuv"): many runs of one Play数 on every core, their summary
 // per setting, the charts of their spread, and the list of runs, any of which a double-click
-// shows in the main window. Each window runs its own analysis on a worker thread and stays
-// alive meanwhile; closing it cancels the analysis. The rules, texts and chart points come from
-// the analysis core; the window maps them onto widgets.
+// shows in the main window. Each window runs its own analysis (and its exports and replays) on a
+// worker thread through its command runner and stays alive meanwhile; closing it cancels the
+// analysis. The rules, texts and chart points come from the analysis core; the window maps them
+// onto widgets.
 class TAnalysisWindow : public QMainWindow
 {
     Q_OBJECT
@@ -57,10 +58,11 @@ public:
     void CopyUsedSeed();
 
     // What the window shows, for tests.
-    bool IsRunning() const;
-    bool IsSideJobRunning() const;
+    // Whether a command (an analysis, an export or a replay) runs.
+    bool IsBusy() const { return runner->IsBusy(); }
+    CommandRunner& Runner() const { return *runner; }
     // The outcome shown (null before the first analysis and while one runs).
-    const AnalysisJob::Outcome* Shown() const { return shown.get(); }
+    const AnalysisOutcome* Shown() const { return shown.get(); }
     // The row of the run list's row `row` (in the list's order).
     const RunRow& RunAt(int row) const;
     AnalysisCharts* Charts() const { return charts.get(); }
@@ -72,12 +74,9 @@ public:
     TextTable RunTextTable() const;
 
 signals:
-    // An analysis has ended (complete, cancelled or failed) and the window is idle.
-    void AnalysisFinished();
-    // A double-clicked run has been handed to the main window, or could not be.
-    void ReplayFinished();
-    // A file export has ended.
-    void ExportFinished();
+    // A command (an analysis, an export or a replay) has ended, however it ended, and the
+    // window is idle.
+    void CommandFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,30 +89,25 @@ private:
     QWidget* BuildResults();
     AnalysisInputTexts InputTexts() const;
     void SettingChanged();
-    void SetRunning(bool running);
+    // While a command runs the inputs are disabled and the start button is 中止.
+    void SetBusy(bool busy);
     void ShowProgress();
-    void AnalysisEnded();
-    void ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> outcome);
+    void AnalysisEnded(std::shared_ptr<const AnalysisOutcome> outcome);
+    void ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome);
     void ClearOutcome();
     void ShowBandGroup(int group);
     void SetMessage(const QString& text);
-    // Runs file work or a replay on the side job; `finish` runs on the interface thread after.
-    bool RunSideJob(
-        const QString& busyText, std::function<void()> work, std::function<void()> finish);
-    void SideJobEnded();
     void ShowTableMenu(QAbstractItemView* view, const QPoint& position);
     void ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition);
 
     Dialogs& dialogs;
     QPointer<TMainForm> mainForm;
-    std::unique_ptr<AnalysisJob> job;
-    std::unique_ptr<BackgroundJob> sideJob;
-    std::function<void()> sideFinish;
+    std::unique_ptr<CommandRunner> runner;
     QElapsedTimer clock;
     std::int64_t totalRows = 0;
     std::int32_t games = 0;
 
-    std::shared_ptr<const AnalysisJob::Outcome> shown;
+    std::shared_ptr<const AnalysisOutcome> shown;
     // The run list's order: positions in the shown rows.
     std::vector<std::uint32_t> runOrder;
 
@@ -141,7 +135,6 @@ private:
     OwnerDataListView* runListView;
     QComboBox* bandGroupComboBox;
     QLabel* messagePanel;
-    QTimer* progressTimer;
     QAction* exportRunsAction;
     QAction* exportSummaryAction;
     std::array<QAction*, AnalysisCharts::kChartCount> exportChartActions {};

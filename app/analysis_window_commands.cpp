@@ -3,7 +3,6 @@
 #include "analysis/row_file.h"
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
-#include "app/background_job.h"
 #include "app/export_files.h"
 #include "app/main_form.h"
 #include "app/message_texts.h"
@@ -141,70 +140,39 @@ void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& g
     menu->popup(globalPosition);
 }
 
-bool TAnalysisWindow::IsSideJobRunning() const { return sideJob && sideJob->IsRunning(); }
-
-bool TAnalysisWindow::RunSideJob(
-    const QString& busyText, std::function<void()> work, std::function<void()> finish)
-{
-    if (!sideJob->Start([work = std::move(work)](RunControl&) { work(); }))
-        return false;
-    sideFinish = std::move(finish);
-    SetMessage(busyText);
-    return true;
-}
-
-void TAnalysisWindow::SideJobEnded()
-{
-    std::function<void()> finish = std::move(sideFinish);
-    sideFinish = nullptr;
-    if (sideJob->Failed()) {
-        SetMessage(kReplayFailedText);
-        dialogs.ShowGeneralError(this, GeneralErrorText(sideJob->ErrorText()));
-        return;
-    }
-    if (finish)
-        finish();
-}
-
 void TAnalysisWindow::ExportRuns()
 {
-    if (!shown || IsSideJobRunning()) {
+    if (!shown || IsBusy()) {
         QApplication::beep();
         return;
     }
     runExport.fileName = ProposedExportName(runExport, QStringLiteral("試行一覧"));
     if (!dialogs.RunExportDialog(this, runExport))
         return;
-    auto failure = std::make_shared<std::optional<std::string>>();
-    RunSideJob(
-        kExportingText,
-        [failure, outcome = shown, path = PathToStd(runExport.fileName)] {
-            *failure = WriteRunRowFile(path, outcome->result.rows);
-        },
-        [this, failure] {
-            SetMessage(*failure ? FromStd(**failure) : kExportedText);
-            emit ExportFinished();
+    runner->Start(
+        { kExportingText, kExportFailedText, false, {}, {} },
+        [outcome = shown, path = PathToStd(runExport.fileName)](
+            JobControl&) { return WriteRunRowFile(path, outcome->result.rows); },
+        [this](const std::optional<std::string>& failure) {
+            SetMessage(failure ? FromStd(*failure) : kExportedText);
         });
 }
 
 void TAnalysisWindow::ExportSummary()
 {
-    if (!shown || IsSideJobRunning()) {
+    if (!shown || IsBusy()) {
         QApplication::beep();
         return;
     }
     summaryExport.fileName = ProposedExportName(summaryExport, QStringLiteral("分析結果"));
     if (!dialogs.RunExportDialog(this, summaryExport))
         return;
-    auto failure = std::make_shared<std::optional<std::string>>();
-    RunSideJob(
-        kExportingText,
-        [failure, outcome = shown, path = PathToStd(summaryExport.fileName)] {
-            *failure = WriteSummaryTsvFile(path, outcome->summary);
-        },
-        [this, failure] {
-            SetMessage(*failure ? FromStd(**failure) : kExportedText);
-            emit ExportFinished();
+    runner->Start(
+        { kExportingText, kExportFailedText, false, {}, {} },
+        [outcome = shown, path = PathToStd(summaryExport.fileName)](
+            JobControl&) { return WriteSummaryTsvFile(path, outcome->summary); },
+        [this](const std::optional<std::string>& failure) {
+            SetMessage(failure ? FromStd(*failure) : kExportedText);
         });
 }
 
@@ -228,7 +196,7 @@ void TAnalysisWindow::ShowRunInMainWindow(int row)
 {
     if (!shown || !mainForm || row < 0 || row >= static_cast<int>(runOrder.size()))
         return;
-    if (IsSideJobRunning()) {
+    if (IsBusy()) {
         QApplication::beep();
         return;
     }
@@ -243,22 +211,21 @@ void TAnalysisWindow::ShowRunInMainWindow(int row)
         return;
     }
     const AnalysisRequest& request = shown->result.request;
-    auto replayed = std::make_shared<ReplayedRun>();
     const QString label = QStringLiteral("回 %1 (設定%2)").arg(run.run).arg(run.setting);
-    RunSideJob(
-        QStringLiteral("%1 を打ち直しています・・・").arg(label),
-        [replayed, request, run] {
-            *replayed = ReplayRun(request.seed, request.plan, run.run, run.games, run.setting);
+    runner->Start(
+        { QStringLiteral("%1 を打ち直しています・・・").arg(label), kReplayFailedText, false, {},
+            {} },
+        [request, run](JobControl&) {
+            return ReplayRun(request.seed, request.plan, run.run, run.games, run.setting);
         },
-        [this, replayed, label] {
-            auto history = std::make_shared<GameHistory>(std::move(replayed->history));
-            if (!mainForm || !mainForm->ShowReplayedRun(history, replayed->header)) {
+        [this, label](ReplayedRun replayed) {
+            auto history = std::make_shared<GameHistory>(std::move(replayed.history));
+            if (!mainForm || !mainForm->ShowReplayedRun(history, replayed.header)) {
                 dialogs.ShowGeneralError(this, kMainBusyText);
             } else {
                 SetMessage(QStringLiteral("%1 をメイン画面に表示しました。").arg(label));
                 mainForm->raise();
                 mainForm->activateWindow();
             }
-            emit ReplayFinished();
         });
 }

@@ -52,10 +52,10 @@ void Fill(TAnalysisWindow& window, const QString& games, const QString& runs,
 
 bool WaitAnalysis(TAnalysisWindow& window)
 {
-    if (!window.IsRunning())
+    if (!window.IsBusy())
         return true;
-    QSignalSpy finished(&window, &TAnalysisWindow::AnalysisFinished);
-    return finished.wait(120000) && !window.IsRunning();
+    QSignalSpy finished(&window, &TAnalysisWindow::CommandFinished);
+    return finished.wait(120000) && !window.IsBusy();
 }
 
 bool WaitIdle(TMainForm& form)
@@ -142,6 +142,7 @@ private slots:
     void tablesAndChartsShowTheCoresFigures();
     void aBlankSeedShowsTheSeedUsed();
     void cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle();
+    void cancelSaysSoUntilTheAnalysisHasStopped();
     void closingTheWindowCancelsItsAnalysis();
     void theWorstRunOpensInTheMainWindowAsTheToolReplaysIt();
     void exportsRoundTrip();
@@ -221,13 +222,13 @@ void AnalysisWindowTest::refusedInputsChangeNothing()
     Fill(window, "200", "3", "5", "11");
     window.StartAnalysis();
     QVERIFY(WaitAnalysis(window));
-    const AnalysisJob::Outcome* before = window.Shown();
+    const AnalysisOutcome* before = window.Shown();
     QVERIFY(before != nullptr);
     const QList<QStringList> shownCells = Cells(window.SummaryView()->model());
 
     Fill(window, games, runs, setting, seed);
     window.StartAnalysis();
-    QVERIFY(!window.IsRunning());
+    QVERIFY(!window.IsBusy());
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes[0].caption, caption);
     QCOMPARE(dialogs.boxes[0].text, text);
@@ -244,7 +245,7 @@ void AnalysisWindowTest::tablesAndChartsShowTheCoresFigures()
     window.show();
     Fill(window, "600", "9", QStringLiteral("全設定"), "4242");
     window.findChild<QPushButton*>("StartButton")->click();
-    QVERIFY(window.IsRunning());
+    QVERIFY(window.IsBusy());
     QCOMPARE(window.findChild<QPushButton*>("StartButton")->text(), QStringLiteral("中止"));
     QVERIFY(WaitAnalysis(window));
     QVERIFY(dialogs.boxes.isEmpty());
@@ -313,20 +314,18 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
     TAnalysisWindow window(dialogs, nullptr);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
-    // Far more than the test waits for: 2,000 runs of 300,000 games.
-    Fill(window, "300000", "2000", "6", "5150");
+    // 2,000 runs of 300,000 games on one thread, cancelled from inside the work once the
+    // seventh run is complete.
+    Fill(window, "300000", "2000", "6", "5150", "1");
+    window.Runner().SetCancelPoint({ .rows = 7 });
     window.StartAnalysis();
-    QVERIFY(window.IsRunning());
-    auto* runsLabel = window.findChild<QLabel*>("ProgressRunsLabel");
-    QTRY_VERIFY_WITH_TIMEOUT(!runsLabel->text().startsWith(QLatin1String("0 /")), 60000);
-    window.CancelAnalysis();
-    QCOMPARE(window.MessageText(), QStringLiteral("中止しています・・・"));
+    QVERIFY(window.IsBusy());
     QVERIFY(WaitAnalysis(window));
 
     const AnalysisResult& partial = window.Shown()->result;
     QVERIFY(partial.partial);
     const auto kept = static_cast<std::int32_t>(partial.rows.size());
-    QVERIFY(kept > 0 && kept < 2000);
+    QCOMPARE(kept, 7);
     // Exactly what an analysis of that many runs gives.
     const AnalysisResult shorter = CoreAnalysis(300000, kept, "6", 5150);
     QCOMPARE(partial.rows, shorter.rows);
@@ -340,12 +339,36 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
                 .startsWith(QStringLiteral("中止しました。")));
     QCOMPARE(window.MessageText(), QStringLiteral("分析を中止しました。"));
     // Idle: the inputs and 開始 are back, and the exports work on the partial result.
-    QVERIFY(!window.IsRunning());
+    QVERIFY(!window.IsBusy());
     auto* start = window.findChild<QPushButton*>("StartButton");
     QCOMPARE(start->text(), QStringLiteral("開始"));
     QVERIFY(start->isEnabled());
     QVERIFY(window.findChild<QLineEdit*>("PlayNumEdit")->isEnabled());
     QVERIFY(window.findChild<QAction*>("ExportRunsMenu")->isEnabled());
+}
+
+void AnalysisWindowTest::cancelSaysSoUntilTheAnalysisHasStopped()
+{
+    FakeDialogs dialogs;
+    TAnalysisWindow window(dialogs, nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    Fill(window, "300000", "2000", "6", "5150");
+    window.CancelAnalysis(); // nothing runs: nothing to say
+    QCOMPARE(window.MessageText(), QString());
+
+    window.StartAnalysis();
+    auto* start = window.findChild<QPushButton*>("StartButton");
+    QCOMPARE(start->text(), QStringLiteral("中止"));
+    QVERIFY(start->isEnabled());
+    start->click();
+    QCOMPARE(window.MessageText(), QStringLiteral("中止しています・・・"));
+    QVERIFY(!start->isEnabled());
+    QVERIFY(WaitAnalysis(window));
+    QVERIFY(window.Shown()->result.partial);
+    QCOMPARE(window.MessageText(), QStringLiteral("分析を中止しました。"));
+    QCOMPARE(start->text(), QStringLiteral("開始"));
+    QVERIFY(start->isEnabled());
+    QVERIFY(dialogs.boxes.isEmpty());
 }
 
 void AnalysisWindowTest::closingTheWindowCancelsItsAnalysis()
@@ -355,8 +378,8 @@ void AnalysisWindowTest::closingTheWindowCancelsItsAnalysis()
     window->show();
     Fill(*window, "1000000", "1000", "1", "");
     window->StartAnalysis();
-    QVERIFY(window->IsRunning());
-    QSignalSpy finished(window.data(), &TAnalysisWindow::AnalysisFinished);
+    QVERIFY(window->IsBusy());
+    QSignalSpy finished(window.data(), &TAnalysisWindow::CommandFinished);
     window->close();
     // Deleted at the next turn of the event loop, its worker stopped and joined; no result
     // arrives afterwards.
@@ -401,7 +424,7 @@ void AnalysisWindowTest::theWorstRunOpensInTheMainWindowAsTheToolReplaysIt()
     QApplication::processEvents();
     QAbstractItemView* list = window->RunListView();
     const QRect first = list->visualRect(list->model()->index(0, 1));
-    QSignalSpy replayed(window, &TAnalysisWindow::ReplayFinished);
+    QSignalSpy replayed(window, &TAnalysisWindow::CommandFinished);
     // A double-click is a press and release, then the double-click and its release.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
@@ -457,12 +480,12 @@ void AnalysisWindowTest::exportsRoundTrip()
             ->setText(weights[i]);
     window.StartAnalysis();
     QVERIFY(WaitAnalysis(window));
-    const AnalysisJob::Outcome& shown = *window.Shown();
+    const AnalysisOutcome& shown = *window.Shown();
     QCOMPARE(shown.result.request.plan,
         (SettingPlan { SettingPlan::Kind::Mix, 1, { 0, 1, 0, 0, 3, 0 } }));
 
     QTemporaryDir folder;
-    QSignalSpy exported(&window, &TAnalysisWindow::ExportFinished);
+    QSignalSpy exported(&window, &TAnalysisWindow::CommandFinished);
     dialogs.exportAnswers << std::pair { folder.filePath("runs.tsv"), 0 };
     window.ExportRuns();
     QVERIFY(exported.wait(60000));

@@ -23,7 +23,6 @@
 namespace {
 
 const QString kExportCancelledText = QStringLiteral("エクスポートを中止しました。");
-const QString kExportFailedText = QStringLiteral("エラーによりエクスポートを中断しました。");
 
 constexpr std::array<const char*, kListCount> kListFileNames { "PLAY情報", "ボーナス情報",
     "1G連情報", "小役出現率", "モード別滞在率", "RT解除情報" };

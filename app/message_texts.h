@@ -16,3 +16,4 @@ inline const QString kComputingText = QStringLiteral("結果を集計中・・�
 // The message panel during and after an export of a list or a chart.
 inline const QString kExportingText = QStringLiteral("エクスポート中・・・");
 inline const QString kExportedText = QStringLiteral("エクスポート完了");
+inline const QString kExportFailedText = QStringLiteral("エラーによりエクスポートを中断しました。");
