@@ -77,15 +77,9 @@ TextTable RunListTable(const std::shared_ptr<const RunDisplay>& display, ListInd
             std::copy(texts.begin(), texts.end(), cells.begin());
         };
         break;
-    default: {
-        const std::size_t t = list - kListRen;
-        table.rowCount = results->tables[t].rows.size();
-        table.rowTexts = [results, t](std::size_t row, std::vector<std::string>& cells) {
-            for (std::size_t c = 0; c < cells.size(); ++c)
-                cells[c] = TableCell(results->tables[t], row, c);
-        };
-        break;
-    }
+    default:
+        return SummaryTableText(
+            std::shared_ptr<const SummaryTable>(results, &results->tables[list - kListRen]));
     }
     return table;
 }

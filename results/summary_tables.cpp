@@ -64,3 +64,17 @@ std::array<SummaryTable, kTableCount> BuildSummaryTables(const ResultStats& stat
 
     return tables;
 }
+
+TextTable SummaryTableText(std::shared_ptr<const SummaryTable> table)
+{
+    TextTable text;
+    for (const ListColumn& column : table->columns)
+        text.headers.emplace_back(column.header);
+    text.rowCount = table->rows.size();
+    text.rowTexts = [table = std::move(table)](std::size_t row, std::vector<std::string>& cells) {
+        const std::vector<std::string>& texts = table->rows[row];
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            cells[c] = c < texts.size() ? texts[c] : std::string();
+    };
+    return text;
+}

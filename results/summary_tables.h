@@ -2,9 +2,11 @@
 
 #include "results/list_column.h"
 #include "results/result_stats.h"
+#include "results/table_text.h"
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,3 +58,7 @@ struct SummaryTable
 };
 
 std::array<SummaryTable, kTableCount> BuildSummaryTables(const ResultStats& stats);
+
+// A summary table as a table to show, copy or export; a row shorter than the columns shows
+// empty texts in the rest. It shares the summary table.
+TextTable SummaryTableText(std::shared_ptr<const SummaryTable> table);

@@ -38,6 +38,23 @@ TEST(SummaryTables, CaptionsAndColumns)
     EXPECT_EQ(Headers(tables[kTableRtCancel]), (Headers_ { "種別", "解除回数", "割合" }));
 }
 
+TEST(SummaryTables, ATableTextFillsShortRowsAndOutlivesItsTable)
+{
+    auto table = std::make_shared<SummaryTable>();
+    table->columns = { { "a", 10 }, { "b", 10 }, { "c", 10 } };
+    table->rows = { { "1", "2", "3" }, { "x" }, {} };
+    const TextTable text = SummaryTableText(table);
+    table.reset();
+    EXPECT_EQ(text.headers, (std::vector<std::string> { "a", "b", "c" }));
+    ASSERT_EQ(text.rowCount, 3u);
+    const Rows expected { { "1", "2", "3" }, { "x", "", "" }, { "", "", "" } };
+    for (std::size_t r = 0; r < text.rowCount; ++r) {
+        std::vector<std::string> cells(3, "stale");
+        text.rowTexts(r, cells);
+        EXPECT_EQ(cells, expected[r]);
+    }
+}
+
 TEST(SummaryTables, ZeroCountsAndZeroTotalsShowZero)
 {
     // An empty history, or a file whose last TotalPlayHist is 0: no division by zero.
