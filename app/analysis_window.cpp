@@ -6,8 +6,7 @@
 #include "app/message_texts.h"
 #include "app/owner_data_list_view.h"
 #include "app/qt_text.h"
-#include "app/report_header.h"
-#include "app/text_table_model.h"
+#include "app/report_list.h"
 #include "simulation/memory_budget.h"
 
 #include <QAction>
@@ -63,6 +62,7 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget
     , dialogs(dialogsToUse)
     , mainForm(form)
     , runner(std::make_unique<CommandRunner>(this, dialogsToUse))
+    , listHost(std::make_unique<ReportListHost>(dialogsToUse, *runner))
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("分析 - Zoruravuv"));
@@ -84,11 +84,8 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget
 
 TAnalysisWindow::~TAnalysisWindow()
 {
-    // The worker stops before the data it reads goes; the models are emptied before the
-    // outcome they read.
+    // The worker stops before the data it reads goes.
     runner.reset();
-    summaryModel->Clear();
-    runModel->Clear();
     charts->Clear();
 }
 
@@ -238,21 +235,12 @@ QWidget* TAnalysisWindow::BuildResults()
     splitter->setObjectName(QStringLiteral("ResultsSplitter"));
     splitter->setChildrenCollapsible(false);
 
-    summaryModel = new TextTableModel(kAnalysisSummaryColumns, this);
-    summaryView = new QTreeView;
-    summaryView->setObjectName(QStringLiteral("SummaryView"));
-    summaryView->setModel(summaryModel);
-    summaryView->setRootIsDecorated(false);
-    summaryView->setItemsExpandable(false);
-    summaryView->setUniformRowHeights(true);
-    summaryView->setWordWrap(false);
-    summaryView->setAllColumnsShowFocus(true);
-    summaryView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    summaryView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SetUpReportHeader(summaryView->header(), summaryModel->Columns());
-    summaryView->setMinimumHeight(120);
-    splitter->addWidget(summaryView);
+    summaryList = new ReportList(ReportList::Length::kShort, kAnalysisSummaryColumns,
+        QStringLiteral("分析結果"), *listHost, splitter);
+    summaryList->View()->setObjectName(QStringLiteral("SummaryView"));
+    summaryList->View()->setMinimumHeight(120);
+    summaryList->SetExportAction(exportSummaryAction);
+    splitter->addWidget(summaryList->View());
 
     tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("ResultTabs"));
@@ -290,15 +278,19 @@ QWidget* TAnalysisWindow::BuildResults()
     runLayout->addWidget(
         new QLabel(QStringLiteral("見出しをクリックすると並べ替えます。行をダブルクリックすると、そ"
                                   "の回をメイン画面に表示します。")));
-    runModel = new TextTableModel(kRunListColumns, this);
-    runListView = new OwnerDataListView;
-    runListView->setObjectName(QStringLiteral("RunListView"));
-    runListView->setModel(runModel);
-    SetUpReportHeader(runListView->Header(), runModel->Columns());
-    runListView->Header()->setSectionsClickable(true);
-    runListView->Header()->setSortIndicatorShown(true);
-    runListView->Header()->setSortIndicator(0, Qt::AscendingOrder);
-    runLayout->addWidget(runListView, 1);
+    runList = new ReportList(ReportList::Length::kAnyLength, kRunListColumns,
+        QStringLiteral("試行一覧"), *listHost, runPage);
+    runList->View()->setObjectName(QStringLiteral("RunListView"));
+    runList->Header()->setSectionsClickable(true);
+    runList->Header()->setSortIndicatorShown(true);
+    runList->Header()->setSortIndicator(0, Qt::AscendingOrder);
+    runList->SetExportAction(exportRunsAction);
+    runList->SetMenuItems([this](QMenu& menu, const QModelIndex& at) {
+        QAction* replay = menu.addAction(QStringLiteral("メイン画面に表示(&M)"), this,
+            [this, row = at.row()] { ShowRunInMainWindow(row); });
+        replay->setEnabled(at.isValid() && mainForm);
+    });
+    runLayout->addWidget(runList->View(), 1);
     tabs->addTab(runPage, QStringLiteral("試行一覧"));
     splitter->addWidget(tabs);
     splitter->setStretchFactor(1, 1);
@@ -324,18 +316,10 @@ QWidget* TAnalysisWindow::BuildResults()
     });
     connect(
         bandGroupComboBox, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::ShowBandGroup);
-    connect(runListView->Header(), &QHeaderView::sortIndicatorChanged, this,
-        &TAnalysisWindow::SortRuns);
-    connect(runListView, &QAbstractItemView::doubleClicked, this,
+    connect(
+        runList->Header(), &QHeaderView::sortIndicatorChanged, this, &TAnalysisWindow::SortRuns);
+    connect(runList->View(), &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex& index) { ShowRunInMainWindow(index.row()); });
-    for (QAbstractItemView* view : { static_cast<QAbstractItemView*>(summaryView),
-             static_cast<QAbstractItemView*>(runListView) }) {
-        // Ctrl+C copies the selected rows with their headers.
-        view->installEventFilter(this);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { ShowTableMenu(view, at); });
-    }
     return splitter;
 }
 
@@ -459,15 +443,11 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome
     shown = std::move(outcome);
     const AnalysisResult& result = shown->result;
 
-    const SummaryTable* table = &shown->table;
-    summaryModel->SetRows(table->rows.size(), [table](std::size_t row, std::size_t column) {
-        const std::vector<std::string>& cells = table->rows[row];
-        return column < cells.size() ? cells[column] : std::string();
-    });
+    summaryList->Show(SummaryTableText(std::shared_ptr<const SummaryTable>(shown, &shown->table)));
 
-    runListView->Header()->blockSignals(true);
-    runListView->Header()->setSortIndicator(0, Qt::AscendingOrder);
-    runListView->Header()->blockSignals(false);
+    runList->Header()->blockSignals(true);
+    runList->Header()->setSortIndicator(0, Qt::AscendingOrder);
+    runList->Header()->blockSignals(false);
     SortRuns(0, Qt::AscendingOrder);
 
     const AnalysisChartFeeds& feeds = shown->feeds;
@@ -498,8 +478,8 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome
 
 void TAnalysisWindow::ClearOutcome()
 {
-    summaryModel->Clear();
-    runModel->Clear();
+    summaryList->Clear();
+    runList->Clear();
     runOrder.clear();
     charts->Clear();
     bandGroupComboBox->blockSignals(true);
@@ -529,10 +509,8 @@ void TAnalysisWindow::SortRuns(int column, Qt::SortOrder order)
         return;
     runOrder = RunRowOrder(
         shown->result.rows, static_cast<std::size_t>(column), order == Qt::DescendingOrder);
-    runModel->SetRows(runOrder.size(),
-        [rows = &shown->result.rows, order = &runOrder](std::size_t row, std::size_t field) {
-            return RunRowCells((*rows)[(*order)[row]])[field];
-        });
+    runList->Show(RunRowsTable(
+        std::shared_ptr<const std::vector<RunRow>>(shown, &shown->result.rows), runOrder));
 }
 
 const RunRow& TAnalysisWindow::RunAt(int row) const
@@ -540,9 +518,9 @@ const RunRow& TAnalysisWindow::RunAt(int row) const
     return shown->result.rows[runOrder[static_cast<std::size_t>(row)]];
 }
 
-QAbstractItemView* TAnalysisWindow::SummaryView() const { return summaryView; }
+QAbstractItemView* TAnalysisWindow::SummaryView() const { return summaryList->View(); }
 
-QAbstractItemView* TAnalysisWindow::RunListView() const { return runListView; }
+QAbstractItemView* TAnalysisWindow::RunListView() const { return runList->View(); }
 
 QString TAnalysisWindow::MessageText() const { return messagePanel->text(); }
 

@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-class OwnerDataListView;
 class QAbstractItemView;
 class QAction;
 class QComboBox;
@@ -27,7 +26,8 @@ class QTabWidget;
 class QTimer;
 class QTreeView;
 class TMainForm;
-class TextTableModel;
+class ReportList;
+struct ReportListHost;
 
 // The analysis window ("分析 - Zoruravuv"): many runs of one Play数 on every core, their summary
 // per setting, the charts of their spread, and the list of runs, any of which a double-click
@@ -51,7 +51,6 @@ public:
     void ShowRunInMainWindow(int row);
     void SortRuns(int column, Qt::SortOrder order);
     void ApplyPreset(int preset);
-    void CopyRows(QAbstractItemView* view);
     void ExportRuns();
     void ExportSummary();
     void ExportChart(AnalysisCharts::Chart chart);
@@ -69,9 +68,6 @@ public:
     QAbstractItemView* SummaryView() const;
     QAbstractItemView* RunListView() const;
     QString MessageText() const;
-    // The whole table to copy or export, as the list shows it.
-    TextTable SummaryTextTable() const;
-    TextTable RunTextTable() const;
 
 signals:
     // A command (an analysis, an export or a replay) has ended, however it ended, and the
@@ -80,7 +76,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -97,12 +92,12 @@ private:
     void ClearOutcome();
     void ShowBandGroup(int group);
     void SetMessage(const QString& text);
-    void ShowTableMenu(QAbstractItemView* view, const QPoint& position);
     void ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition);
 
     Dialogs& dialogs;
     QPointer<TMainForm> mainForm;
     std::unique_ptr<CommandRunner> runner;
+    std::unique_ptr<ReportListHost> listHost;
     QElapsedTimer clock;
     std::int64_t totalRows = 0;
     std::int32_t games = 0;
@@ -131,15 +126,13 @@ private:
     QLabel* remainingLabel;
     QLabel* outcomeLabel;
     QTabWidget* tabs;
-    QTreeView* summaryView;
-    OwnerDataListView* runListView;
+    ReportList* summaryList;
+    ReportList* runList;
     QComboBox* bandGroupComboBox;
     QLabel* messagePanel;
     QAction* exportRunsAction;
     QAction* exportSummaryAction;
     std::array<QAction*, AnalysisCharts::kChartCount> exportChartActions {};
-    TextTableModel* summaryModel;
-    TextTableModel* runModel;
     std::unique_ptr<AnalysisCharts> charts;
     std::array<QWidget*, AnalysisCharts::kChartCount> chartAreas {};
 };

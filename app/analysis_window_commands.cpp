@@ -29,106 +29,12 @@ const QString kMainBusyText = QStringLiteral("メイン画面が処理中のた�
 constexpr std::array<const char*, AnalysisCharts::kChartCount> kChartFileNames { "差枚の分布",
     "差枚の推移", "設定別の機械割", "設定別の勝率" };
 
-std::vector<RowRange> SelectedRows(QAbstractItemView* view, std::size_t rowCount)
-{
-    std::vector<RowRange> ranges;
-    for (const QItemSelectionRange& range : view->selectionModel()->selection())
-        ranges.push_back({ static_cast<std::size_t>(range.top()),
-            static_cast<std::size_t>(range.bottom()) + 1 });
-    return NormalizeRows(std::move(ranges), rowCount);
-}
-
 } // namespace
-
-bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)
-        && (watched == SummaryView() || watched == RunListView())) {
-        CopyRows(static_cast<QAbstractItemView*>(watched));
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-TextTable TAnalysisWindow::SummaryTextTable() const
-{
-    TextTable table;
-    for (const ListColumn& column : kAnalysisSummaryColumns)
-        table.headers.emplace_back(column.header);
-    if (!shown)
-        return table;
-    table.rowCount = shown->table.rows.size();
-    table.rowTexts = [outcome = shown](std::size_t row, std::vector<std::string>& cells) {
-        const std::vector<std::string>& texts = outcome->table.rows[row];
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            cells[c] = c < texts.size() ? texts[c] : std::string();
-    };
-    return table;
-}
-
-TextTable TAnalysisWindow::RunTextTable() const
-{
-    TextTable table;
-    for (const ListColumn& column : kRunListColumns)
-        table.headers.emplace_back(column.header);
-    if (!shown)
-        return table;
-    table.rowCount = runOrder.size();
-    table.rowTexts
-        = [outcome = shown, order = runOrder](std::size_t row, std::vector<std::string>& cells) {
-              const auto texts = RunRowCells(outcome->result.rows[order[row]]);
-              std::copy(texts.begin(), texts.end(), cells.begin());
-          };
-    return table;
-}
-
-void TAnalysisWindow::CopyRows(QAbstractItemView* view)
-{
-    const TextTable table = view == SummaryView() ? SummaryTextTable() : RunTextTable();
-    const std::vector<RowRange> ranges = SelectedRows(view, table.rowCount);
-    if (ranges.empty())
-        return;
-    if (CountRows(ranges) > kMaxCopyRows) {
-        dialogs.ShowGeneralError(this,
-            QStringLiteral(
-                "コピーできるのは%1行までです。多くの行は「試行一覧を保存」で保存してください。")
-                .arg(kMaxCopyRows));
-        return;
-    }
-    QApplication::clipboard()->setText(FromStd(TableText(table, ranges)));
-}
 
 void TAnalysisWindow::CopyUsedSeed()
 {
     if (!usedSeedEdit->text().isEmpty())
         QApplication::clipboard()->setText(usedSeedEdit->text());
-}
-
-void TAnalysisWindow::ShowTableMenu(QAbstractItemView* view, const QPoint& position)
-{
-    // Shown without waiting for it, so that nothing blocks on the menu.
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("TableMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy
-        = menu->addAction(QStringLiteral("コピー(&C)"), this, [this, view] { CopyRows(view); });
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(view->selectionModel()->hasSelection());
-    QAction* all
-        = menu->addAction(QStringLiteral("すべて選択(&A)"), view, &QAbstractItemView::selectAll);
-    all->setShortcut(QKeySequence::SelectAll);
-    menu->addSeparator();
-    if (view == RunListView()) {
-        const QModelIndex at = view->indexAt(position);
-        QAction* replay = menu->addAction(QStringLiteral("メイン画面に表示(&M)"), this,
-            [this, row = at.row()] { ShowRunInMainWindow(row); });
-        replay->setEnabled(at.isValid() && mainForm);
-        menu->addAction(exportRunsAction);
-    } else {
-        menu->addAction(exportSummaryAction);
-    }
-    menu->popup(view->viewport()->mapToGlobal(position));
 }
 
 void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition)

@@ -5,7 +5,6 @@
 #include "app/shown_run.h"
 #include "machine/slot.h"
 #include "results/chart_feeds.h"
-#include "results/play_list.h"
 #include "results/run_display.h"
 #include "results/table_text.h"
 #include "simulation/game_history.h"
@@ -35,11 +34,11 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeView;
-class OwnerDataListView;
+class ReportList;
+struct ReportListHost;
 class ResultCharts;
 class TAboutBox;
 class TEstimateWindow;
-class TextTableModel;
 class THelpWindow;
 
 // The charts, in the order of ファイル > エクスポート.
@@ -125,7 +124,7 @@ public:
     QString ClockText() const;
     bool IsBusy() const { return runner->IsBusy(); }
     ResultCharts* Charts() const { return charts.get(); }
-    QAbstractItemView* ListView(ListIndex list) const { return listViews[list]; }
+    QAbstractItemView* ListView(ListIndex list) const;
     QWidget* Chart(ChartIndex chart) const;
     THelpWindow* HelpWindow() const { return helpWindow; }
     TEstimateWindow* EstimateWindow() const { return estimateWindow; }
@@ -150,7 +149,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildTabOrder();
-    void BuildListActions();
+    void BuildChartActions();
     void PlaceControls();
     void SetMessage(const QString& text);
     void SetLabel3Text(const QString& text);
@@ -172,12 +171,9 @@ private:
     void SetBusy(bool busy);
     void ShowDisplay(const ShownRun& run);
     void ClearDisplays();
-    void FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts);
-    void ShowListMenu(ListIndex list, const QPoint& position);
     void ShowChartMenu(ChartIndex chart, const QPoint& globalPosition);
     void SetMarkerVisible(MarkerIndex marker, QCheckBox* box);
     void OpenBesideExecutable(const QString& fileName, const QStringList& parameters);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Dialogs& dialogs;
     Shell& shell;
@@ -193,14 +189,13 @@ private:
     // rows from its history. After a batch the history differs from `history` until the next
     // display.
     ShownRun shown;
-    PlayListTexts playListTexts;
 
     FileDialogState openDialog;
     FileDialogState saveDialog;
-    ExportDialogState listExport;
     ExportDialogState chartExport;
     bool resultsShown = false;
     std::unique_ptr<CommandRunner> runner;
+    std::unique_ptr<ReportListHost> listHost;
     QString hintBeforeCommand;
     int progressBeforeCommand = 0;
 
@@ -218,10 +213,8 @@ private:
     QGroupBox* GroupBox2;
     QLabel* ResultLabel;
     QTabWidget* PageControl1;
-    OwnerDataListView* ResultListView;
-    QTreeView* BListView;
-    std::array<QTreeView*, 4> tableViews {};
-    std::array<QAbstractItemView*, kListCount> listViews {};
+    // The lists of the pages: ResultListView, BListView, then the tables' lists.
+    std::array<ReportList*, kListCount> lists {};
     QWidget* SlumpChart2;
     QWidget* SlumpChart;
     std::array<QWidget*, 4> pieAreas {};
@@ -242,7 +235,6 @@ private:
     QAction* N3;
     QAction* N4;
 
-    std::array<TextTableModel*, kListCount> listModels {};
     std::unique_ptr<ResultCharts> charts;
 };
 
