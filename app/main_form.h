@@ -198,6 +198,7 @@ private:
     std::unique_ptr<ReportListHost> listHost;
     QString hintBeforeCommand;
     int progressBeforeCommand = 0;
+    int progressBeforeBusy = 0;
 
     QWidget* client;
     QLabel* Label1;

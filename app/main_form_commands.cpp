@@ -306,12 +306,15 @@ void TMainForm::RestoreDisplay()
 
 void TMainForm::SetBusy(bool busy)
 {
-    // Without counts to show, the bar tells that the window is at work.
-    if (busy && !runner->ShowsProgress())
+    // Without counts to show, the bar tells that the window is at work, and shows its position
+    // again afterwards.
+    if (busy && !runner->ShowsProgress()) {
+        progressBeforeBusy = ProgressBar1->value();
         ProgressBar1->setRange(0, 0);
+    }
     if (!busy && ProgressBar1->maximum() == 0) {
         ProgressBar1->setRange(0, 100);
-        ProgressBar1->setValue(progressBeforeCommand);
+        ProgressBar1->setValue(progressBeforeBusy);
     }
     for (QWidget* input :
         std::initializer_list<QWidget*> { PlayNumEdit, FlevelComboBox, SimNumEdit })

@@ -1114,10 +1114,16 @@ private slots:
         Start(form, "5000", "4", "1");
         const Results results = ComputeResults(form.History());
 
+        const int progress = form.findChild<QProgressBar*>("ProgressBar1")->value();
+        QVERIFY(progress > 0);
         dialogs.exportAnswers = { { Path("bonus.csv"), 0 } };
         form.ExportList(kListBonus);
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->maximum(), 0); // at work
         QVERIFY(WaitIdle(form));
         QCOMPARE(form.MessageText(), QStringLiteral("エクスポート完了"));
+        // The bar shows the run's position again.
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->maximum(), 100);
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), progress);
         QCOMPARE(dialogs.exportNamesShown.first(), QStringLiteral("ボーナス情報.csv"));
         QFile file(Path("bonus.csv"));
         QVERIFY(file.open(QIODevice::ReadOnly));
