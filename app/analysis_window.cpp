@@ -69,7 +69,6 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     runExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
     summaryExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
-    chartExport.filters = { QStringLiteral("PNG画像 (*.png)"), QStringLiteral("SVG画像 (*.svg)") };
 
     BuildMenus();
     BuildControls();

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis_inputs.h"
 #include "app/analysis_job.h"
+#include "app/chart_export.h"
 #include "app/command_runner.h"
 #include "app/dialogs.h"
 #include "chart/analysis_charts.h"
@@ -108,7 +109,7 @@ private:
 
     ExportDialogState runExport;
     ExportDialogState summaryExport;
-    ExportDialogState chartExport;
+    ChartExport chartExport;
 
     QLineEdit* playNumEdit;
     QLineEdit* runsEdit;

@@ -86,16 +86,10 @@ void TAnalysisWindow::ExportChart(AnalysisCharts::Chart chart)
 {
     if (!shown)
         return;
-    chartExport.fileName
-        = ProposedExportName(chartExport, QString::fromUtf8(kChartFileNames[chart]));
-    if (!dialogs.RunExportDialog(this, chartExport))
-        return;
-    const bool svg = ChosenExportType(chartExport) == 1;
-    if (SaveWidgetImage(charts->Widget(chart), chartExport.fileName, svg))
-        SetMessage(kExportedText);
-    else
-        SetMessage(
-            QStringLiteral("ファイル「%1」に保存できませんでした。").arg(chartExport.fileName));
+    const QString message = chartExport.Export(
+        dialogs, charts->Widget(chart), QString::fromUtf8(kChartFileNames[chart]));
+    if (!message.isNull())
+        SetMessage(message);
 }
 
 void TAnalysisWindow::ShowRunInMainWindow(int row)

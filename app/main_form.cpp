@@ -101,7 +101,6 @@ TMainForm::TMainForm(
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Zoruravuv"));
-    chartExport.filters = { QStringLiteral("PNG画像 (*.png)"), QStringLiteral("SVG画像 (*.svg)") };
 
     BuildMenus();
     BuildControls();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/chart_export.h"
 #include "app/command_runner.h"
 #include "app/dialogs.h"
 #include "app/shown_run.h"
@@ -192,7 +193,7 @@ private:
 
     FileDialogState openDialog;
     FileDialogState saveDialog;
-    ExportDialogState chartExport;
+    ChartExport chartExport;
     bool resultsShown = false;
     std::unique_ptr<CommandRunner> runner;
     std::unique_ptr<ReportListHost> listHost;

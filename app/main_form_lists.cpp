@@ -68,16 +68,10 @@ void TMainForm::ExportList(ListIndex list) { lists[list]->Export(); }
 
 void TMainForm::ExportChart(ChartIndex chart)
 {
-    chartExport.fileName
-        = ProposedExportName(chartExport, QString::fromUtf8(kChartFileNames[chart]));
-    if (!dialogs.RunExportDialog(this, chartExport))
-        return;
-    const bool svg = ChosenExportType(chartExport) == 1;
-    if (SaveWidgetImage(Chart(chart), chartExport.fileName, svg))
-        SetMessage(kExportedText);
-    else
-        SetMessage(
-            QStringLiteral("ファイル「%1」に保存できませんでした。").arg(chartExport.fileName));
+    const QString message
+        = chartExport.Export(dialogs, Chart(chart), QString::fromUtf8(kChartFileNames[chart]));
+    if (!message.isNull())
+        SetMessage(message);
 }
 
 void TMainForm::HelpAboutMenuClick()
