@@ -1,11 +1,10 @@
 #include "app/command_runner.h"
 
 #include "app/dialogs.h"
+#include "app/error_text.h"
 #include "app/message_texts.h"
 
 #include <QTimer>
-#include <exception>
-#include <new>
 
 namespace {
 
@@ -91,14 +90,9 @@ void CommandRunner::WorkEnded()
     } else {
         try {
             finish();
-        } catch (const std::bad_alloc&) {
-            failed = true;
-            error = kOutOfMemoryText;
-        } catch (const std::exception& e) {
-            failed = true;
-            error = QString::fromUtf8(e.what());
         } catch (...) {
             failed = true;
+            error = CaughtErrorText();
         }
     }
     if (failed) {
