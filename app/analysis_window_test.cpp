@@ -4,7 +4,7 @@
 #include "analysis/row_file.h"
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/dialogs.h"
 #include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
@@ -29,7 +29,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <sstream>
 
 namespace {
@@ -564,15 +563,6 @@ void AnalysisWindowTest::ctrlCCopiesTheSelectedRowsWithHeaders()
     QVERIFY(lines[1].startsWith(QStringLiteral("設定2\t4\t1600\t")));
 }
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    AnalysisWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<AnalysisWindowTest>(argc, argv); }
 
 #include "analysis_window_test.moc"

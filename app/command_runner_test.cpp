@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/command_runner.h"
 #include "app/fake_dialogs_test_util.h"
 
@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <QTranslator>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -247,15 +246,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    CommandRunnerTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<CommandRunnerTest>(argc, argv); }
 
 #include "command_runner_test.moc"

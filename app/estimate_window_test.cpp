@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/dialogs.h"
 #include "app/estimate_window.h"
 #include "app/main_form.h"
@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 namespace {
 
@@ -233,15 +232,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    EstimateWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<EstimateWindowTest>(argc, argv); }
 
 #include "estimate_window_test.moc"

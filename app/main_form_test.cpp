@@ -1,5 +1,5 @@
 #include "app/about_box.h"
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/dialogs.h"
 #include "app/fake_dialogs_test_util.h"
 #include "app/help_window.h"
@@ -36,7 +36,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <QTreeView>
 #include <QtEndian>
 #include <array>
@@ -1279,15 +1278,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    MainFormTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<MainFormTest>(argc, argv); }
 
 #include "main_form_test.moc"

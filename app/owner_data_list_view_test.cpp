@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/owner_data_list_view.h"
 #include "app/text_table_model.h"
 #include "results/list_column.h"
@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
-#include <QTranslator>
 #include <array>
 #include <string>
 
@@ -124,15 +123,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    OwnerDataListViewTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<OwnerDataListViewTest>(argc, argv); }
 
 #include "owner_data_list_view_test.moc"

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/command_runner.h"
 #include "app/fake_dialogs_test_util.h"
 #include "app/report_list.h"
@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <array>
 #include <string>
@@ -242,15 +241,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    ReportListTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<ReportListTest>(argc, argv); }
 
 #include "report_list_test.moc"
