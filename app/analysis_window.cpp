@@ -527,7 +527,8 @@ void TAnalysisWindow::SetMessage(const QString& text) { messagePanel->setText(te
 
 void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
-    // The worker is told at once; the window waits for it when it is deleted.
-    runner->Cancel();
+    // The worker is told at once, and nothing it brings back is shown; the window waits for it
+    // when it is deleted.
+    runner->Abandon();
     QMainWindow::closeEvent(event);
 }

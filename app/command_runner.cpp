@@ -27,6 +27,14 @@ CommandRunner::CommandRunner(QWidget* windowToUse, Dialogs& dialogsToUse)
 CommandRunner::~CommandRunner()
 {
     // The worker's destructor then waits for the work to end.
+    Abandon();
+}
+
+void CommandRunner::Abandon()
+{
+    if (!busy)
+        return;
+    abandoned = true;
     jobControl->Abandon();
 }
 
@@ -83,6 +91,8 @@ void CommandRunner::WorkEnded()
     const std::function<void()> finish = std::exchange(pendingFinish, nullptr);
     busy = false;
     emit BusyChanged(false);
+    if (std::exchange(abandoned, false))
+        return;
     QString error;
     bool failed = worker.Failed();
     if (failed) {

@@ -86,7 +86,7 @@ public:
 
     // `window` is the parent of the error box.
     CommandRunner(QWidget* window, Dialogs& dialogs);
-    // Abandons a running command and waits for its worker; its finish does not run.
+    // Abandons a running command and waits for its worker.
     ~CommandRunner() override;
     CommandRunner(const CommandRunner&) = delete;
     CommandRunner& operator=(const CommandRunner&) = delete;
@@ -117,6 +117,10 @@ public:
     // The running (or last) command's control. Its cancel may be set from any thread.
     JobControl& Control() const { return *jobControl; }
     void SetCancelPoint(const CancelPoint& point) { cancelPoint = point; }
+    // The window is going (closed, or being destroyed): asks the running command to stop,
+    // whatever it is, and drops its finish and its failure report; Finished is not emitted for
+    // it.
+    void Abandon();
     // Shows a message in the window's message panel (through Message).
     void ShowMessage(const QString& text);
 
@@ -138,6 +142,7 @@ private:
     Dialogs& dialogs;
     QTimer* progressTimer;
     bool busy = false;
+    bool abandoned = false;
     Command current;
     std::function<void()> pendingFinish;
     CancelPoint cancelPoint;

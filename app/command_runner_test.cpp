@@ -225,6 +225,36 @@ private slots:
         QCOMPARE(runner.Control().Runs().cancelAtRows.load(), 3);
     }
 
+    void anAbandonedCommandEndsWithoutFinishing()
+    {
+        FakeDialogs dialogs;
+        QWidget window;
+        CommandRunner runner(&window, dialogs);
+        const Seen seen(runner);
+        QVERIFY(runner.Start(
+            Plain(false), // even a command that 中止 cannot stop
+            [](JobControl& control) {
+                WaitForCancel(control);
+                return control.Abandoned();
+            },
+            [](bool) { QFAIL("the finish ran after its window went"); }));
+        QSignalSpy busy(&runner, &CommandRunner::BusyChanged);
+        runner.Abandon();
+        QVERIFY(busy.wait(60000));
+        QVERIFY(!runner.IsBusy());
+        QVERIFY(runner.Control().Abandoned());
+        QCOMPARE(seen.events, (QStringList { "busy", "message working", "idle" }));
+        QVERIFY(dialogs.boxes.isEmpty());
+
+        // The next command runs and finishes as usual.
+        int next = 0;
+        QVERIFY(runner.Start(
+            Plain(), [](JobControl& control) { return control.Abandoned() ? -1 : 3; },
+            [&](int value) { next = value; }));
+        QVERIFY(WaitIdle(runner));
+        QCOMPARE(next, 3);
+    }
+
     void destroyingTheRunnerAbandonsTheWorkWithoutFinishing()
     {
         FakeDialogs dialogs;
