@@ -2,7 +2,6 @@
 
 #include "analysis/progress_text.h"
 #include "analysis/summary_texts.h"
-#include "app/main_form.h"
 #include "app/message_texts.h"
 #include "app/owner_data_list_view.h"
 #include "app/qt_text.h"
@@ -57,10 +56,10 @@ QLabel* NewLabel(const QString& text, QWidget* buddy = nullptr)
 
 } // namespace
 
-TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget* parent)
+TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, RunViewer* runViewer, QWidget* parent)
     : QMainWindow(parent, Qt::Window)
     , dialogs(dialogsToUse)
-    , mainForm(form)
+    , viewer(runViewer)
     , runner(std::make_unique<CommandRunner>(this, dialogsToUse))
     , listHost(std::make_unique<ReportListHost>(dialogsToUse, *runner))
 {
@@ -287,7 +286,7 @@ QWidget* TAnalysisWindow::BuildResults()
     runList->SetMenuItems([this](QMenu& menu, const QModelIndex& at) {
         QAction* replay = menu.addAction(QStringLiteral("メイン画面に表示(&M)"), this,
             [this, row = at.row()] { ShowRunInMainWindow(row); });
-        replay->setEnabled(at.isValid() && mainForm);
+        replay->setEnabled(at.isValid() && viewer != nullptr);
     });
     runLayout->addWidget(runList->View(), 1);
     tabs->addTab(runPage, QStringLiteral("試行一覧"));

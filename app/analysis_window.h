@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -26,29 +25,32 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeView;
-class TMainForm;
+class RunViewer;
 class ReportList;
 struct ReportListHost;
 
 // The analysis window ("分析 - Zoruravuv"): many runs of one Play数 on every core, their summary
 // per setting, the charts of their spread, and the list of runs, any of which a double-click
-// shows in the main window. Each window runs its own analysis (and its exports and replays) on a
-// worker thread through its command runner and stays alive meanwhile; closing it cancels the
-// analysis. The rules, texts and chart points come from the analysis core; the window maps them
-// onto widgets.
+// shows in a run viewer (the main window). Each window runs its own analysis (and its exports and
+// replays) on a worker thread through its command runner and stays alive meanwhile; closing it
+// cancels the analysis. The rules, texts and chart points come from the analysis core; the window
+// maps them onto widgets.
 class TAnalysisWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // `mainForm` shows the runs that are double-clicked; the window is deleted when closed.
-    TAnalysisWindow(Dialogs& dialogs, TMainForm* mainForm, QWidget* parent = nullptr);
+    // `viewer` (none: the runs are not shown) shows the runs that are double-clicked and must
+    // outlive the window (the program's main window is its parent). The window is deleted when
+    // closed.
+    TAnalysisWindow(Dialogs& dialogs, RunViewer* viewer, QWidget* parent = nullptr);
     ~TAnalysisWindow() override;
 
     // Commands.
     void StartButtonClick(); // 開始, or 中止 while an analysis runs
     void StartAnalysis();
     void CancelAnalysis();
-    // Plays the run shown at a row of the run list again and hands it to the main window.
+    // Plays the run shown at a row of the run list again and hands it to the run viewer (the
+    // main window).
     void ShowRunInMainWindow(int row);
     void SortRuns(int column, Qt::SortOrder order);
     void ApplyPreset(int preset);
@@ -96,7 +98,7 @@ private:
     void ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition);
 
     Dialogs& dialogs;
-    QPointer<TMainForm> mainForm;
+    RunViewer* viewer;
     std::unique_ptr<CommandRunner> runner;
     std::unique_ptr<ReportListHost> listHost;
     QElapsedTimer clock;

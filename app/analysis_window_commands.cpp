@@ -4,9 +4,9 @@
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
 #include "app/export_files.h"
-#include "app/main_form.h"
 #include "app/message_texts.h"
 #include "app/qt_text.h"
+#include "app/run_viewer.h"
 #include "runs/replay.h"
 #include "simulation/memory_budget.h"
 
@@ -94,13 +94,13 @@ void TAnalysisWindow::ExportChart(AnalysisCharts::Chart chart)
 
 void TAnalysisWindow::ShowRunInMainWindow(int row)
 {
-    if (!shown || !mainForm || row < 0 || row >= static_cast<int>(runOrder.size()))
+    if (!shown || viewer == nullptr || row < 0 || row >= static_cast<int>(runOrder.size()))
         return;
     if (IsBusy()) {
         QApplication::beep();
         return;
     }
-    if (mainForm->IsBusy()) {
+    if (!viewer->CanShowRun()) {
         dialogs.ShowGeneralError(this, kMainBusyText);
         return;
     }
@@ -112,20 +112,27 @@ void TAnalysisWindow::ShowRunInMainWindow(int row)
     }
     const AnalysisRequest& request = shown->result.request;
     const QString label = QStringLiteral("回 %1 (設定%2)").arg(run.run).arg(run.setting);
+    // The run is played again and its display prepared in one command: the viewer only shows
+    // it.
+    struct Replayed
+    {
+        ShownRun shown;
+        RunHeader header;
+    };
     runner->Start(
         { QStringLiteral("%1 を打ち直しています・・・").arg(label), kReplayFailedText, false, {},
             {} },
         [request, run](JobControl&) {
-            return ReplayRun(request.seed, request.plan, run.run, run.games, run.setting);
+            ReplayedRun replayed
+                = ReplayRun(request.seed, request.plan, run.run, run.games, run.setting);
+            return Replayed { PrepareShownRun(
+                                  std::make_shared<const GameHistory>(std::move(replayed.history))),
+                replayed.header };
         },
-        [this, label](ReplayedRun replayed) {
-            auto history = std::make_shared<GameHistory>(std::move(replayed.history));
-            if (!mainForm || !mainForm->ShowReplayedRun(history, replayed.header)) {
-                dialogs.ShowGeneralError(this, kMainBusyText);
-            } else {
+        [this, label](const Replayed& replayed) {
+            if (viewer->ShowRun(replayed.shown, replayed.header))
                 SetMessage(QStringLiteral("%1 をメイン画面に表示しました。").arg(label));
-                mainForm->raise();
-                mainForm->activateWindow();
-            }
+            else
+                dialogs.ShowGeneralError(this, kMainBusyText);
         });
 }

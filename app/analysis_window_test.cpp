@@ -415,7 +415,8 @@ void AnalysisWindowTest::theWorstRunOpensInTheMainWindowAsTheToolReplaysIt()
     window->ShowRunInMainWindow(0);
     QCOMPARE(dialogs.boxes.size(), 1);
     QVERIFY(dialogs.boxes[0].text.startsWith(QStringLiteral("メイン画面が処理中")));
-    QVERIFY(!form.ShowReplayedRun(std::make_shared<GameHistory>(), { 1, 1 }));
+    QVERIFY(!form.CanShowRun());
+    QVERIFY(!form.ShowRun(PrepareShownRun(std::make_shared<const GameHistory>()), { 1, 1 }));
     QVERIFY(WaitIdle(form));
     dialogs.boxes.clear();
 

@@ -2,6 +2,7 @@
 #include "app/dialogs.h"
 #include "app/estimate_window.h"
 #include "app/main_form.h"
+#include "app/window_opener.h"
 #include "chart/bar_chart.h"
 #include "chart/line_chart.h"
 #include "estimate/estimate_input.h"
@@ -208,7 +209,7 @@ private slots:
         };
         run("6000");
         form.findChild<QAction*>("ToolsEstimateMenu")->trigger();
-        TEstimateWindow* window = form.EstimateWindow();
+        TEstimateWindow* window = form.Windows().Estimate();
         QVERIFY(window != nullptr);
         QVERIFY(window->isVisible());
         QVERIFY(!window->isModal());

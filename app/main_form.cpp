@@ -1,13 +1,11 @@
 #include "app/main_form.h"
 
-#include "app/analysis_window.h"
-#include "app/estimate_window.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
 #include "app/window_layout.h"
+#include "app/window_opener.h"
 #include "chart/result_charts.h"
 #include "estimate/estimate_input.h"
-#include "estimate/shipped_model.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
 
@@ -100,6 +98,7 @@ TMainForm::TMainForm(
     , listHost(std::make_unique<ReportListHost>(dialogsToUse, *runner))
 {
     setObjectName(QStringLiteral("MainForm"));
+    windows = std::make_unique<WindowOpener>(dialogs, shell, this);
     setWindowTitle(QStringLiteral("Zoruravuv"));
 
     BuildMenus();
@@ -209,12 +208,7 @@ void TMainForm::ToolsEstimateMenuClick()
             return std::nullopt;
         return CountsOfResults(shown.display->results->stats);
     };
-    if (estimateWindow == nullptr)
-        estimateWindow = new TEstimateWindow(ShippedSettingModel(), shownCounts, this);
-    estimateWindow->TakeShownCounts();
-    estimateWindow->show();
-    estimateWindow->raise();
-    estimateWindow->activateWindow();
+    windows->OpenEstimate(shownCounts);
 }
 
 void TMainForm::BuildControls()
@@ -477,7 +471,7 @@ QAbstractItemView* TMainForm::ListView(ListIndex list) const { return lists[list
 
 void TMainForm::FileExitMenuClick() { close(); }
 
-void TMainForm::ToolsAnalysisMenuClick() { (new TAnalysisWindow(dialogs, this, this))->show(); }
+void TMainForm::ToolsAnalysisMenuClick() { windows->OpenAnalysis(*this); }
 
 void TMainForm::FlevelButtonClick()
 {

@@ -3,6 +3,7 @@
 #include "app/chart_export.h"
 #include "app/command_runner.h"
 #include "app/dialogs.h"
+#include "app/run_viewer.h"
 #include "app/shown_run.h"
 #include "machine/slot.h"
 #include "results/chart_feeds.h"
@@ -39,8 +40,7 @@ class ReportList;
 struct ReportListHost;
 class ResultCharts;
 class TAboutBox;
-class TEstimateWindow;
-class THelpWindow;
+class WindowOpener;
 
 // The charts, in the order of ファイル > エクスポート.
 enum ChartIndex : std::size_t {
@@ -59,7 +59,7 @@ enum ChartIndex : std::size_t {
 // live in the core libraries, the window maps them onto widgets.
 // Runs, batches, opening, saving and exporting a list play on a worker thread while the window
 // stays alive; one of them at a time.
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public RunViewer
 {
     Q_OBJECT
 public:
@@ -110,12 +110,12 @@ public:
 
     // Maps the results of the current history onto every display and enables saving.
     void ShowResults();
-    // Shows a run played elsewhere (a run of an analysis played again with its history) exactly
-    // as a run played here: every list and graph, and 保存 writes it with `runHeader`. The
-    // inputs take its Play数 and setting, as after opening a file; the machine stays as it is.
-    // The display is computed on the worker, and CommandFinished follows once it is shown.
-    // Returns false, changing nothing, while a command runs.
-    bool ShowReplayedRun(std::shared_ptr<GameHistory> replayed, const RunHeader& runHeader);
+    // RunViewer: shows a run played elsewhere (a run of an analysis played again) exactly as a
+    // run played here: every list and graph, and 保存 writes it with `runHeader`. The inputs take
+    // its Play数 and setting, as after opening a file; the machine stays as it is. False,
+    // changing nothing, while a command runs.
+    bool CanShowRun() const override;
+    bool ShowRun(const ShownRun& run, const RunHeader& runHeader) override;
 
     // What the commands work on.
     const Slot& Machine() const { return slot; }
@@ -127,8 +127,8 @@ public:
     ResultCharts* Charts() const { return charts.get(); }
     QAbstractItemView* ListView(ListIndex list) const;
     QWidget* Chart(ChartIndex chart) const;
-    THelpWindow* HelpWindow() const { return helpWindow; }
-    TEstimateWindow* EstimateWindow() const { return estimateWindow; }
+    // The other windows it has opened.
+    const WindowOpener& Windows() const { return *windows; }
     // The whole list as a table to copy or export (what the list shows).
     TextTable ListTable(ListIndex list) const;
 
@@ -179,12 +179,11 @@ private:
     Dialogs& dialogs;
     Shell& shell;
     TAboutBox* aboutBox = nullptr;
-    THelpWindow* helpWindow = nullptr;
-    TEstimateWindow* estimateWindow = nullptr;
+    std::unique_ptr<WindowOpener> windows;
 
     Slot slot;
     // The last run played or file opened: what "保存(&S)" writes, with its header values.
-    std::shared_ptr<GameHistory> history;
+    std::shared_ptr<const GameHistory> history;
     RunHeader header;
     // What the displays show (nothing before the first run or file); the play list reads its
     // rows from its history. After a batch the history differs from `history` until the next

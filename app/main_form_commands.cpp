@@ -242,7 +242,7 @@ void TMainForm::FileOpenMenuClick()
                     dialogs.ShowInputError(this, FromStd(opened.file.status.message));
                 return;
             }
-            history = std::const_pointer_cast<GameHistory>(opened.shown.display->history);
+            history = opened.shown.display->history;
             header = opened.file.header;
             FlevelComboBox->setCurrentText(QString::number(header.setting));
             PlayNumEdit->setText(QString::number(header.normalGames));
@@ -251,21 +251,21 @@ void TMainForm::FileOpenMenuClick()
         });
 }
 
-bool TMainForm::ShowReplayedRun(std::shared_ptr<GameHistory> replayed, const RunHeader& runHeader)
+bool TMainForm::CanShowRun() const { return !runner->IsBusy(); }
+
+bool TMainForm::ShowRun(const ShownRun& run, const RunHeader& runHeader)
 {
-    if (runner->IsBusy() || !replayed)
+    if (!CanShowRun() || !run.display)
         return false;
-    return runner->Start(
-        BusyCommand(kComputingText, kRunFailedText, false),
-        [replayed](JobControl&) { return PrepareShownRun(replayed); },
-        [this, replayed, runHeader](const ShownRun& shownRun) {
-            history = replayed;
-            header = runHeader;
-            FlevelComboBox->setCurrentText(QString::number(header.setting));
-            PlayNumEdit->setText(QString::number(header.normalGames));
-            ShowDisplay(shownRun);
-            SetMessage(kFinishedText);
-        });
+    history = run.display->history;
+    header = runHeader;
+    FlevelComboBox->setCurrentText(QString::number(header.setting));
+    PlayNumEdit->setText(QString::number(header.normalGames));
+    ShowDisplay(run);
+    SetMessage(kFinishedText);
+    raise();
+    activateWindow();
+    return true;
 }
 
 void TMainForm::FileSaveMenuClick()

@@ -1,11 +1,11 @@
 // Copy and export of the lists and charts, and the help menu.
 #include "app/export_files.h"
-#include "app/help_window.h"
 #include "app/links.h"
 #include "app/main_form.h"
 #include "app/message_texts.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
+#include "app/window_opener.h"
 #include "chart/result_charts.h"
 #include "results/results.h"
 
@@ -82,18 +82,9 @@ void TMainForm::HelpAboutMenuClick()
 
 void TMainForm::HelpManMenuClick()
 {
-    const QString manual = FindManual(QCoreApplication::applicationDirPath());
-    if (manual.isEmpty()) {
+    if (!windows->OpenManual())
         dialogs.ShowGeneralError(
             this, QStringLiteral("取扱説明書（%1）が見つかりませんでした。").arg(kManualFileName));
-        return;
-    }
-    if (helpWindow == nullptr)
-        helpWindow = new THelpWindow(dialogs, shell, this);
-    helpWindow->ShowManual(manual);
-    helpWindow->show();
-    helpWindow->raise();
-    helpWindow->activateWindow();
 }
 
 void TMainForm::OpenBesideExecutable(const QString& fileName, const QStringList& parameters)

@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/owner_data_list_view.h"
 #include "app/window_layout.h"
+#include "app/window_opener.h"
 #include "chart/chart_view.h"
 #include "chart/result_charts.h"
 #include "results/play_list.h"
@@ -1231,7 +1232,7 @@ private slots:
     {
         TMainForm form(dialogs, shell, kSeed);
         Menu(form, "HelpManMenu")->trigger();
-        THelpWindow* help = form.HelpWindow();
+        THelpWindow* help = form.Windows().Manual();
         QVERIFY(help != nullptr);
         QVERIFY(help->isVisible());
         QCOMPARE(help->source().fileName(), QStringLiteral("hobrin.html"));
