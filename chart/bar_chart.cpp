@@ -1,13 +1,13 @@
 #include "chart/bar_chart.h"
 
+#include "chart/simple_chart.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QLegend>
-#include <QVBoxLayout>
 #include <QValueAxis>
 
 namespace {
@@ -29,21 +29,10 @@ BarChart::BarChart(QWidget* parent)
     : QWidget(parent)
     , parts(std::make_unique<Parts>())
 {
-    auto* chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->hide();
-    parts->view = new QChartView(chart, this);
-    parts->view->setObjectName(QStringLiteral("BarChartView"));
-    parts->view->setFrameShape(QFrame::NoFrame);
     // Upright bars are crisper without smoothing.
-    parts->view->setRenderHint(QPainter::Antialiasing, false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(parts->view);
+    parts->view = NewSimpleChartView(this, QStringLiteral("BarChartView"), false);
+    QChart* chart = parts->view->chart();
+    chart->legend()->hide();
 
     parts->series = new QBarSeries;
     parts->set = new QBarSet(QString());
@@ -55,8 +44,7 @@ BarChart::BarChart(QWidget* parent)
     parts->series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     parts->series->setLabelsPrecision(3);
 
-    QFont font = this->font();
-    font.setPixelSize(11);
+    const QFont font = SimpleChartFont(this);
     parts->categoryAxis = new QBarCategoryAxis;
     parts->categoryAxis->setLabelsFont(font);
     parts->valueAxis = new QValueAxis;

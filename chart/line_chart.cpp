@@ -1,14 +1,13 @@
 #include "chart/line_chart.h"
 
+#include "chart/simple_chart.h"
 #include "plotting/axis_scale.h"
 
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QVBoxLayout>
 #include <QValueAxis>
 
 namespace {
@@ -46,22 +45,10 @@ LineChart::LineChart(QWidget* parent)
     : QWidget(parent)
     , parts(std::make_unique<Parts>())
 {
-    auto* chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    parts->view = new QChartView(chart, this);
-    parts->view->setObjectName(QStringLiteral("LineChartView"));
-    parts->view->setFrameShape(QFrame::NoFrame);
-    parts->view->setRenderHint(QPainter::Antialiasing);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(parts->view);
+    parts->view = NewSimpleChartView(this, QStringLiteral("LineChartView"), true);
+    QChart* chart = parts->view->chart();
 
-    QFont font = this->font();
-    font.setPixelSize(11);
+    const QFont font = SimpleChartFont(this);
     parts->x = new QValueAxis;
     parts->y = new QValueAxis;
     for (QValueAxis* axis : { parts->x, parts->y }) {
