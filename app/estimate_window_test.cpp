@@ -116,16 +116,18 @@ private slots:
         for (int s = 0; s < 6; ++s)
             QCOMPARE(bars[s], 100 * e.probability[static_cast<std::size_t>(s)]);
         QCOMPARE(window.PosteriorChart()->Categories().front(), QStringLiteral("設定1"));
+        const IntervalChartFeed feed = PosteriorBarsOf(e);
+        QCOMPARE(window.PosteriorChart()->ValueTexts().back(), Text(feed.items.back().valueText));
 
         const AccuracyChart curve
             = AccuracyChartOf(ShippedSettingModel(), input.counts.games, hazure);
         QCOMPARE(window.AccuracyCurve()->MarkX(), curve.markGames);
         QCOMPARE(window.AccuracyText(), Text(curve.markText));
         QCOMPARE(window.AccuracyCurve()->LineNames(),
-            QStringList({ Text(curve.topName), Text(curve.high4Name) }));
+            QStringList({ Text(curve.top.name), Text(curve.high4.name) }));
         const QList<QPointF> top = window.AccuracyCurve()->LinePoints(0);
-        QCOMPARE(top.size(), static_cast<qsizetype>(curve.top.size()));
-        QCOMPARE(top.back(), QPointF(curve.top.back().x, curve.top.back().y));
+        QCOMPARE(top.size(), static_cast<qsizetype>(curve.top.points.size()));
+        QCOMPARE(top.back(), QPointF(curve.top.points.back().x, curve.top.points.back().y));
     }
 
     // From valid counts, one edit that makes them invalid: its message, and nothing else moves.
