@@ -8,6 +8,7 @@
 #include "app/dialogs.h"
 #include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
+#include "app/main_form_test_support.h"
 #include "chart/spread_series.h"
 #include "runs/replay.h"
 #include "simulation/integer_conversion.h"
@@ -33,11 +34,6 @@
 
 namespace {
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The analysis window with its inputs filled in.
 void Fill(TAnalysisWindow& window, const QString& games, const QString& runs,
     const QString& setting, const QString& seed, const QString& threads = QStringLiteral("2"))
@@ -55,14 +51,6 @@ bool WaitAnalysis(TAnalysisWindow& window)
         return true;
     QSignalSpy finished(&window, &TAnalysisWindow::CommandFinished);
     return finished.wait(120000) && !window.IsBusy();
-}
-
-bool WaitIdle(TMainForm& form)
-{
-    if (!form.IsBusy())
-        return true;
-    QSignalSpy finished(&form, &TMainForm::CommandFinished);
-    return finished.wait(120000) && !form.IsBusy();
 }
 
 // The analysis the window should have run, run by the core alone.
@@ -183,28 +171,21 @@ void AnalysisWindowTest::refusedInputsChangeNothing_data()
     QTest::addColumn<QString>("text");
     const QString general = QStringLiteral("Zoruravuv");
     const QString input = QStringLiteral("エラー");
-    QTest::newRow("Play数 not an integer")
-        << "8,000"
-        << "10"
-        << "6"
-        << "1" << general << GeneralErrorText(Text(ConversionErrorText("8,000")));
-    QTest::newRow("no runs") << "100"
-                             << "0"
-                             << "6"
-                             << "1" << input << QStringLiteral("試行回数は、1以上にしてください。");
-    QTest::newRow("a setting that is none")
-        << "100"
-        << "10"
-        << "9"
-        << "1" << input
-        << QStringLiteral("設定は、1～6、?、全設定、設定配分のいずれかにしてください。");
-    QTest::newRow("a seed out of range")
-        << "100"
-        << "10"
-        << "6"
-        << "4294967296" << input
-        << QStringLiteral(
-               "シードは、空欄 (時刻から決めます) または0～4294967295の整数にしてください。");
+    const auto row = [](const char* name, const char* games, const char* runs, const char* setting,
+                         const char* seed, const QString& caption, const QString& text) {
+        QTest::newRow(name) << QString(games) << QString(runs) << QString(setting) << QString(seed)
+                            << caption << text;
+    };
+    const QString notInteger = GeneralErrorText(Text(ConversionErrorText("8,000")));
+    const QString noRuns = QStringLiteral("試行回数は、1以上にしてください。");
+    const QString noSetting
+        = QStringLiteral("設定は、1～6、?、全設定、設定配分のいずれかにしてください。");
+    const QString badSeed = QStringLiteral(
+        "シードは、空欄 (時刻から決めます) または0～4294967295の整数にしてください。");
+    row("Play数 not an integer", "8,000", "10", "6", "1", general, notInteger);
+    row("no runs", "100", "0", "6", "1", input, noRuns);
+    row("a setting that is none", "100", "10", "9", "1", input, noSetting);
+    row("a seed out of range", "100", "10", "6", "4294967296", input, badSeed);
 }
 
 void AnalysisWindowTest::refusedInputsChangeNothing()

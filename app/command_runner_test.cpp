@@ -118,14 +118,15 @@ private slots:
         QTest::addColumn<bool>("inFinish");
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("box");
-        // clang-format off
-        QTest::newRow("work, runtime error") << false << Fault::kRuntimeError << "disk on fire.";
-        QTest::newRow("work, out of memory") << false << Fault::kOutOfMemory << "メモリが足りません.";
-        QTest::newRow("work, unknown")       << false << Fault::kUnknown      << "";
-        QTest::newRow("finish, runtime error") << true << Fault::kRuntimeError << "disk on fire.";
-        QTest::newRow("finish, out of memory") << true << Fault::kOutOfMemory << "メモリが足りません.";
-        QTest::newRow("finish, unknown")       << true << Fault::kUnknown      << "";
-        // clang-format on
+        const auto row = [](const char* name, bool inFinish, Fault fault, const char* box) {
+            QTest::newRow(name) << inFinish << fault << QString(box);
+        };
+        row("work, runtime error", false, Fault::kRuntimeError, "disk on fire.");
+        row("work, out of memory", false, Fault::kOutOfMemory, "メモリが足りません.");
+        row("work, unknown", false, Fault::kUnknown, "");
+        row("finish, runtime error", true, Fault::kRuntimeError, "disk on fire.");
+        row("finish, out of memory", true, Fault::kOutOfMemory, "メモリが足りません.");
+        row("finish, unknown", true, Fault::kUnknown, "");
     }
 
     void anErrorIsReportedAndUndone()

@@ -75,16 +75,15 @@ private slots:
     {
         QTest::addColumn<Typed>("typed");
         QTest::addColumn<bool>("hazure");
-        QTest::newRow("a day with 純ハズレ")
-            << Typed { "8000", "24", "14", "7", "1,1,1,1,1,1" } << true;
-        QTest::newRow("no 純ハズレ, a hall's prior")
-            << Typed { "8000", "24", "14", "", "4,4,3,2,1,1" } << false;
-        QTest::newRow("hexadecimal, spaces")
-            << Typed { " $7D0", "0x0A", "6", " 3", "1,1,1,1,1,1" } << true;
-        QTest::newRow("blank 純ハズレ") << Typed { "3000", "8", "5", "  ", "1,1,1,1,1,1" } << false;
-        QTest::newRow("past the curve")
-            << Typed { "45000", "130", "80", "", "0,0,1,0,0,1" } << false;
-        QTest::newRow("nothing played") << Typed { "0", "0", "0", "0", "1,1,1,1,1,1" } << true;
+        const auto row = [](const char* name, const Typed& typed, bool hazure) {
+            QTest::newRow(name) << typed << hazure;
+        };
+        row("a day with 純ハズレ", { "8000", "24", "14", "7", "1,1,1,1,1,1" }, true);
+        row("no 純ハズレ, a hall's prior", { "8000", "24", "14", "", "4,4,3,2,1,1" }, false);
+        row("hexadecimal, spaces", { " $7D0", "0x0A", "6", " 3", "1,1,1,1,1,1" }, true);
+        row("blank 純ハズレ", { "3000", "8", "5", "  ", "1,1,1,1,1,1" }, false);
+        row("past the curve", { "45000", "130", "80", "", "0,0,1,0,0,1" }, false);
+        row("nothing played", { "0", "0", "0", "0", "1,1,1,1,1,1" }, true);
     }
     void showsThePosteriorOfTheCore()
     {
@@ -136,29 +135,19 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("bonuses beyond the games")
-            << "GamesEdit"
-            << "20"
-            << "BIG回数とREG回数の合計は、ゲーム数以下にしてください。";
-        QTest::newRow("not a number") << "GamesEdit"
-                                      << "5000x"
-                                      << "ゲーム数: '5000x' は整数ではありません";
-        QTest::newRow("empty BIG") << "BigEdit"
-                                   << ""
-                                   << "BIG回数: '' は整数ではありません";
-        QTest::newRow("negative 純ハズレ") << "HazureEdit"
-                                           << "-2"
-                                           << "純ハズレ回数は、0以上にしてください。";
-        QTest::newRow("too many 純ハズレ")
-            << "HazureEdit"
-            << "4977"
-            << "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。";
-        QTest::newRow("zero prior") << "PriorEdit"
-                                    << "0,0,0,0,0,0"
-                                    << "設定配分の重みの合計は、1以上にしてください。";
-        QTest::newRow("five weights") << "PriorEdit"
-                                      << "1,1,1,1,1"
-                                      << "設定配分の重みは、6つをカンマ区切りで指定してください。";
+        const auto row
+            = [](const char* name, const char* edit, const char* text, const char* message) {
+                  QTest::newRow(name) << QString(edit) << QString(text) << QString(message);
+              };
+        // clang-format off
+        row("bonuses beyond the games", "GamesEdit", "20", "BIG回数とREG回数の合計は、ゲーム数以下にしてください。");
+        row("not a number", "GamesEdit", "5000x", "ゲーム数: '5000x' は整数ではありません");
+        row("empty BIG", "BigEdit", "", "BIG回数: '' は整数ではありません");
+        row("negative 純ハズレ", "HazureEdit", "-2", "純ハズレ回数は、0以上にしてください。");
+        row("too many 純ハズレ", "HazureEdit", "4977", "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");
+        row("zero prior", "PriorEdit", "0,0,0,0,0,0", "設定配分の重みの合計は、1以上にしてください。");
+        row("five weights", "PriorEdit", "1,1,1,1,1", "設定配分の重みは、6つをカンマ区切りで指定してください。");
+        // clang-format on
     }
     void invalidInputShowsItsMessageAndChangesNothingElse()
     {
