@@ -56,9 +56,10 @@ enum ChartIndex : std::size_t {
 // The main window: the inputs, the start command, the results display, the simulation file
 // commands, the batch, copy and export, the setting check and the help menu. It owns the
 // machine, the history of the last run (or opened file) and what the displays show; the rules
-// live in the core libraries, the window maps them onto widgets.
-// Runs, batches, opening, saving and exporting a list play on a worker thread while the window
-// stays alive; one of them at a time.
+// live in the core libraries, the window maps them onto widgets. Runs, batches, opening, saving
+// and exports are commands of its command runner, one at a time, while the window stays alive.
+// It shows the runs the analysis windows hand it (RunViewer) and opens the other windows through
+// a WindowOpener.
 class TMainForm : public QMainWindow, public RunViewer
 {
     Q_OBJECT
@@ -137,9 +138,9 @@ signals:
     void CommandFinished();
 
 protected:
-    // The one point of each run, after its setting is chosen, where the design let window
-    // messages be processed. Runs play on the worker thread now, so this is called there and
-    // touches no widget.
+    // The one point of each run, after its setting is chosen, where pending window messages may
+    // be processed. It is called on the worker thread that plays the run, so it touches no
+    // widget.
     virtual void MessagePoint(bool hiddenSetting);
     // Runs the window's commands; its Control() may be cancelled from any thread.
     CommandRunner& Runner() const { return *runner; }
