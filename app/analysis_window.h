@@ -12,7 +12,10 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QAbstractItemView;
@@ -96,6 +99,11 @@ private:
     void ShowBandGroup(int group);
     void SetMessage(const QString& text);
     void ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition);
+    // Writes the shown outcome to a file chosen in the export dialog (`state`, proposing `name`)
+    // with `write`, which returns the message of a failure.
+    void ExportOutcome(ExportDialogState& state, const QString& name,
+        std::function<std::optional<std::string>(const AnalysisOutcome&, const std::string&)>
+            write);
 
     Dialogs& dialogs;
     RunViewer* viewer;

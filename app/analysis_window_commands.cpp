@@ -48,35 +48,34 @@ void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& g
 
 void TAnalysisWindow::ExportRuns()
 {
-    if (!shown || IsBusy()) {
-        QApplication::beep();
-        return;
-    }
-    runExport.fileName = ProposedExportName(runExport, QStringLiteral("試行一覧"));
-    if (!dialogs.RunExportDialog(this, runExport))
-        return;
-    runner->Start(
-        { kExportingText, kExportFailedText, false, {}, {} },
-        [outcome = shown, path = PathToStd(runExport.fileName)](
-            JobControl&) { return WriteRunRowFile(path, outcome->result.rows); },
-        [this](const std::optional<std::string>& failure) {
-            SetMessage(failure ? FromStd(*failure) : kExportedText);
+    ExportOutcome(runExport, QStringLiteral("試行一覧"),
+        [](const AnalysisOutcome& outcome, const std::string& path) {
+            return WriteRunRowFile(path, outcome.result.rows);
         });
 }
 
 void TAnalysisWindow::ExportSummary()
 {
+    ExportOutcome(summaryExport, QStringLiteral("分析結果"),
+        [](const AnalysisOutcome& outcome, const std::string& path) {
+            return WriteSummaryTsvFile(path, outcome.summary);
+        });
+}
+
+void TAnalysisWindow::ExportOutcome(ExportDialogState& state, const QString& name,
+    std::function<std::optional<std::string>(const AnalysisOutcome&, const std::string&)> write)
+{
     if (!shown || IsBusy()) {
         QApplication::beep();
         return;
     }
-    summaryExport.fileName = ProposedExportName(summaryExport, QStringLiteral("分析結果"));
-    if (!dialogs.RunExportDialog(this, summaryExport))
+    state.fileName = ProposedExportName(state, name);
+    if (!dialogs.RunExportDialog(this, state))
         return;
     runner->Start(
         { kExportingText, kExportFailedText, false, {}, {} },
-        [outcome = shown, path = PathToStd(summaryExport.fileName)](
-            JobControl&) { return WriteSummaryTsvFile(path, outcome->summary); },
+        [outcome = shown, path = PathToStd(state.fileName), write = std::move(write)](
+            JobControl&) { return write(*outcome, path); },
         [this](const std::optional<std::string>& failure) {
             SetMessage(failure ? FromStd(*failure) : kExportedText);
         });
