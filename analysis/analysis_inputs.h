@@ -37,9 +37,9 @@ struct AnalysisInputRejection
 };
 
 // Checks the texts in the order of the window's boxes: each integer through the program's
-// integer conversion and at once through CheckAnalysisRequest's rules for it, the thread limit,
-// and last whether the analysis fits in `availableBytes` (CheckAnalysisRequest). A blank seed
-// (empty or spaces) takes `clockSeed`; otherwise the seed is a decimal integer from 0 to
+// integer conversion and at once through CheckAnalysisRequest's rules for it (the thread limit
+// among them), and last whether the analysis fits in `availableBytes` (CheckAnalysisRequest). A
+// blank seed (empty or spaces) takes `clockSeed`; otherwise the seed is a decimal integer from 0 to
 // 4294967295. The request starts at run 0 with the full band.
 std::variant<AnalysisRequest, AnalysisInputRejection> CheckAnalysisInputs(
     const AnalysisInputTexts& texts, std::uint32_t clockSeed, std::uint64_t availableBytes);

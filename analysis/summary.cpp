@@ -12,6 +12,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// Sums of 64-bit fields over any number of rows: no sum of up to 2^64 rows can overflow it.
+__extension__ typedef __int128 Sum;
+
 bool RunOrder(const RunRow& a, const RunRow& b)
 {
     return a.run != b.run ? a.run < b.run : a.setting < b.setting;
@@ -22,7 +25,7 @@ bool InGroup(const RunRow& row, std::int32_t setting)
     return setting == kOverallGroup || row.setting == setting;
 }
 
-double RateOf(std::int64_t games, std::int64_t count)
+double RateOf(Sum games, Sum count)
 {
     return count == 0 ? kNaN : static_cast<double>(games) / static_cast<double>(count);
 }
@@ -36,20 +39,23 @@ GroupSummary SummarizeGroup(std::span<const RunRow> rows, std::span<const std::s
     group.setting = setting;
     medals.clear();
     droughts.clear();
-    std::int64_t sumIn = 0;
-    std::int64_t sumOut = 0;
-    std::int64_t sumMedals = 0;
+    Sum games = 0;
+    Sum sumIn = 0;
+    Sum sumOut = 0;
+    Sum sumMedals = 0;
     std::int64_t wins = 0;
-    std::int64_t big = 0;
-    std::int64_t reg = 0;
-    std::int64_t bigFirst = 0;
-    std::int64_t sumDrought = 0;
+    Sum big = 0;
+    Sum reg = 0;
+    Sum bigFirst = 0;
+    Sum sumDrought = 0;
+    group.medalsMin = std::numeric_limits<std::int64_t>::max();
+    group.medalsMax = std::numeric_limits<std::int64_t>::min();
     for (std::size_t k : order) {
         const RunRow& row = rows[k];
         if (!InGroup(row, setting))
             continue;
         ++group.runs;
-        group.games += row.games;
+        games += row.games;
         sumIn += row.medalsIn;
         sumOut += row.medalsOut;
         sumMedals += row.medals;
@@ -59,11 +65,18 @@ GroupSummary SummarizeGroup(std::span<const RunRow> rows, std::span<const std::s
         bigFirst += row.bigFirst;
         sumDrought += row.maxDrought;
         group.droughtMax = std::max<std::int64_t>(group.droughtMax, row.maxDrought);
+        group.medalsMin = std::min(group.medalsMin, row.medals);
+        group.medalsMax = std::max(group.medalsMax, row.medals);
         medals.push_back(static_cast<double>(row.medals));
         droughts.push_back(row.maxDrought);
     }
     assert(group.runs > 0);
     const auto n = static_cast<double>(group.runs);
+    // No analysis comes near the limit (fewer than 2^31 games a row, 6 rows a run index);
+    // rows no run can give keep a finite count.
+    group.games = games > std::numeric_limits<std::int64_t>::max()
+        ? std::numeric_limits<std::int64_t>::max()
+        : static_cast<std::int64_t>(games);
 
     group.payout = static_cast<double>(sumOut) / static_cast<double>(sumIn);
     group.medalsMean = static_cast<double>(sumMedals) / n;
@@ -86,16 +99,14 @@ GroupSummary SummarizeGroup(std::span<const RunRow> rows, std::span<const std::s
     std::sort(medals.begin(), medals.end());
     for (std::size_t i = 0; i < kSummaryPercentiles.size(); ++i)
         group.medalsPercentiles[i] = Percentile(medals, kSummaryPercentiles[i]);
-    group.medalsMin = static_cast<std::int64_t>(medals.front());
-    group.medalsMax = static_cast<std::int64_t>(medals.back());
 
     group.winRate = static_cast<double>(wins) / n;
     group.winInterval = WilsonInterval(wins, group.runs, kIntervalLevel);
     group.yenMean = group.medalsMean * kYenPerMedal;
-    group.bigRate = RateOf(group.games, big);
-    group.regRate = RateOf(group.games, reg);
-    group.bonusRate = RateOf(group.games, big + reg);
-    group.bigFirstRate = RateOf(group.games, bigFirst);
+    group.bigRate = RateOf(games, big);
+    group.regRate = RateOf(games, reg);
+    group.bonusRate = RateOf(games, big + reg);
+    group.bigFirstRate = RateOf(games, bigFirst);
     group.droughtMean = static_cast<double>(sumDrought) / n;
     std::sort(droughts.begin(), droughts.end());
     group.droughtP95 = Percentile(droughts, 0.95);

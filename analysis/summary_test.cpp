@@ -226,3 +226,42 @@ TEST(SummaryTexts, TheSummaryFileIsTheToolsTableWithoutItsLeadingLine)
     std::filesystem::remove(path);
     EXPECT_NE(WriteSummaryTsvFile("/nonexistent-folder/summary.tsv", summary), std::nullopt);
 }
+
+TEST(Summary, SumsAndExtremesOfAnySizeAreExact)
+{
+    // Values no run gives (the row files' reader refuses them) still add up exactly: the sums
+    // of in and out pass 2^63, the balances reach both ends of 64 bits.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+    std::vector<RunRow> rows(3);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        RunRow& row = rows[i];
+        row.run = static_cast<std::int64_t>(i);
+        row.setting = 4;
+        row.games = kMax32;
+        row.allGames = kMax;
+        row.medalsIn = kMax;
+        row.medalsOut = kMax / 2;
+        row.big = kMax32;
+        row.reg = kMax32;
+        row.bigFirst = kMax32;
+        row.maxDrought = kMax32;
+    }
+    rows[1].medals = kMax;
+    rows[2].medals = kMin;
+    const AnalysisSummary summary = SummarizeRuns(rows);
+    ASSERT_EQ(summary.groups.size(), 1u);
+    const GroupSummary& g = summary.groups[0];
+    EXPECT_EQ(g.runs, 3);
+    EXPECT_EQ(g.games, 3 * std::int64_t { kMax32 });
+    EXPECT_DOUBLE_EQ(g.payout, 0.5);
+    EXPECT_EQ(g.medalsMax, kMax);
+    EXPECT_EQ(g.medalsMin, kMin);
+    // (kMax + kMin + 0) / 3 = -1/3, exactly as the integers give it.
+    EXPECT_DOUBLE_EQ(g.medalsMean, -1.0 / 3);
+    EXPECT_DOUBLE_EQ(g.bigRate, 1.0);
+    EXPECT_DOUBLE_EQ(g.bonusRate, 0.5);
+    EXPECT_DOUBLE_EQ(g.droughtMean, kMax32);
+    EXPECT_EQ(g.droughtMax, kMax32);
+}

@@ -1,6 +1,7 @@
 #include "analysis/summary_texts.h"
 
 #include "analysis/row_file.h"
+#include "output/output_file.h"
 #include "results/table_text.h"
 
 #include <algorithm>
@@ -92,10 +93,7 @@ std::optional<std::string> WriteSummaryTsvFile(
     std::ostringstream out;
     WriteSummaryTsv(out, summary);
     const std::string text = out.str().substr(1);
-    return WriteFileReplacing(path, [&text](std::FILE* file) {
-        return std::fwrite(text.data(), 1, text.size(), file) == text.size()
-            && std::fflush(file) == 0;
-    });
+    return WriteWholeFile(path, [&text](OutputFile& file) { return file.Write(text); });
 }
 
 std::string GroupLabel(std::int32_t setting)

@@ -31,7 +31,7 @@ std::array<std::string, kSummaryFieldCount> SummaryTsvCells(const GroupSummary& 
 void WriteSummaryTsv(std::ostream& out, const AnalysisSummary& summary);
 
 // The "[分析結果]" table as WriteSummaryTsv writes it, without the empty line before it, in a file
-// that replaces `path` only when complete; the Japanese message on failure.
+// written by the program's output rule (output/output_file.h); the Japanese message on failure.
 std::optional<std::string> WriteSummaryTsvFile(
     const std::string& path, const AnalysisSummary& summary);
 

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -470,8 +471,9 @@ void AnalysisWindowTest::exportsRoundTrip()
     dialogs.exportAnswers << std::pair { folder.filePath("runs.tsv"), 0 };
     window.ExportRuns();
     QVERIFY(exported.wait(60000));
-    std::vector<RunRow> read;
-    QCOMPARE(ReadRunRowFile(folder.filePath("runs.tsv").toStdString(), read), std::nullopt);
+    RunRowFiles files;
+    QCOMPARE(ReadRunRowFile(folder.filePath("runs.tsv").toStdString(), files), std::nullopt);
+    const std::vector<RunRow>& read = files.rows;
     QCOMPARE(read, shown.result.rows);
 
     dialogs.exportAnswers << std::pair { folder.filePath("summary.tsv"), 0 };
@@ -495,10 +497,25 @@ void AnalysisWindowTest::exportsRoundTrip()
     QVERIFY(svg.contains("</svg>"));
 
     // A folder that is not there: nothing written, the reason shown.
+    const QString reason
+        = QStringLiteral("保存できませんでした: ファイルまたはフォルダがありません");
     dialogs.exportAnswers << std::pair { folder.filePath("missing/runs.tsv"), 0 };
     window.ExportRuns();
     QVERIFY(exported.wait(60000));
-    QVERIFY(window.MessageText().contains(QStringLiteral("保存できませんでした")));
+    QVERIFY(window.MessageText().contains(reason));
+    dialogs.exportAnswers << std::pair { folder.filePath("missing/band.svg"), 1 };
+    window.ExportChart(AnalysisCharts::kBand);
+    QVERIFY(window.MessageText().contains(reason));
+
+    // A link to an image stays a link; the image it names is replaced.
+    const QByteArray histogramImage = FileBytes(folder.filePath("distribution.png"));
+    QVERIFY(QFile::link(folder.filePath("distribution.png"), folder.filePath("link.png")));
+    dialogs.exportAnswers << std::pair { folder.filePath("link.png"), 0 };
+    window.ExportChart(AnalysisCharts::kBand);
+    QCOMPARE(window.MessageText(), QStringLiteral("エクスポート完了"));
+    QVERIFY(QFileInfo(folder.filePath("link.png")).isSymLink());
+    QVERIFY(FileBytes(folder.filePath("distribution.png")) != histogramImage);
+    QVERIFY(!QImage(folder.filePath("distribution.png")).isNull());
 }
 
 void AnalysisWindowTest::ctrlCCopiesTheSelectedRowsWithHeaders()

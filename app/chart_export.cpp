@@ -4,6 +4,7 @@
 #include "app/message_texts.h"
 
 #include <QWidget>
+#include <optional>
 
 ChartExport::ChartExport()
 {
@@ -16,7 +17,6 @@ QString ChartExport::Export(Dialogs& dialogs, QWidget* chart, const QString& nam
     if (!dialogs.RunExportDialog(chart->window(), dialog))
         return {};
     const bool svg = ChosenExportType(dialog) == 1;
-    if (SaveWidgetImage(chart, dialog.fileName, svg))
-        return kExportedText;
-    return QStringLiteral("ファイル「%1」に保存できませんでした。").arg(dialog.fileName);
+    const std::optional<QString> failure = SaveWidgetImage(chart, dialog.fileName, svg);
+    return failure ? *failure : kExportedText;
 }

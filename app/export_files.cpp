@@ -1,9 +1,12 @@
 #include "app/export_files.h"
 
+#include "output/output_file.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QWidget>
 
@@ -26,25 +29,36 @@ int ChosenExportType(const ExportDialogState& state)
     return state.filterIndex;
 }
 
-bool SaveWidgetImage(QWidget* widget, const QString& path, bool svg)
+std::optional<QString> SaveWidgetImage(QWidget* widget, const QString& path, bool svg)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // The image is made in memory, then written as every file of the program is written.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
     if (svg) {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(widget->size());
         generator.setViewBox(QRect(QPoint(0, 0), widget->size()));
         generator.setTitle(QStringLiteral("Zoruravuv"));
         QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        widget->render(&painter);
-        painter.end();
-    } else if (!widget->grab().save(&file, "PNG")) {
-        file.cancelWriting();
-        return false;
+        made = painter.begin(&generator);
+        if (made) {
+            widget->render(&painter);
+            made = painter.end();
+        }
+    } else {
+        made = widget->grab().save(&buffer, "PNG");
     }
-    return file.commit();
+    if (!made)
+        return QStringLiteral("ファイル「%1」に保存できませんでした: 画像を作れませんでした。")
+            .arg(path);
+    const auto failure
+        = WriteWholeFile(QFile::encodeName(path).toStdString(), [&bytes](OutputFile& file) {
+              return file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+          });
+    if (failure)
+        return QString::fromStdString(*failure);
+    return std::nullopt;
 }

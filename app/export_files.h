@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -17,6 +18,7 @@ QString ProposedExportName(const ExportDialogState& state, const QString& name);
 // otherwise the type chosen in the dialog.
 int ChosenExportType(const ExportDialogState& state);
 
-// Saves what the widget shows as a PNG or an SVG image; false when the file could not be
-// written (nothing then replaces it).
-bool SaveWidgetImage(QWidget* widget, const QString& path, bool svg);
+// Saves what the widget shows as a PNG or an SVG image, by the program's output rule
+// (output/output_file.h); the message saying why when the file could not be written (nothing
+// then replaces it).
+std::optional<QString> SaveWidgetImage(QWidget* widget, const QString& path, bool svg);

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <sys/stat.h>
 
 // The simulation files: saving and opening a run, and batches that write one file per run.
 class MainFormFilesTest : public QObject, protected MainFormFixture
@@ -106,6 +107,17 @@ private slots:
         QVERIFY(form.History() == before);
         QCOMPARE(Snapshot(form), shown);
         QVERIFY(form.MessageText().contains("missing.hbx"));
+        QVERIFY(Button(form, "StartButton")->isEnabled());
+
+        // A pipe without a writer is refused at once, not waited for; nothing changes.
+        const QString pipe = Path("pipe.hbx");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        dialogs.openAnswers = { pipe };
+        form.FileOpenMenuClick();
+        QVERIFY(WaitIdle(form));
+        QVERIFY(form.History() == before);
+        QCOMPARE(Snapshot(form), shown);
+        QVERIFY(form.MessageText().contains(QStringLiteral("を開けませんでした: パイプです")));
         QVERIFY(Button(form, "StartButton")->isEnabled());
 
         // A file that is not a simulation file is refused in a message box; nothing changes.

@@ -114,6 +114,8 @@ private slots:
         const QString settingInvalid = Text(kSettingInvalidMessage);
         const QString notInteger = QStringLiteral("'%1' は整数ではありません.");
         const QString tooBig = QStringLiteral("Play数が大きすぎて");
+        const QString tooLarge
+            = QStringLiteral("'2147483648' は大きすぎます。2,147,483,647以下にしてください.");
         const auto row
             = [](const char* name, const char* games, const char* setting, const char* runs,
                   const QString& caption, const QString& message, int played) {
@@ -129,7 +131,7 @@ private slots:
         row("letters", "abc", "1", "1", general, notInteger.arg("abc"), 0);
         row("empty", "", "1", "1", general, notInteger.arg(""), 0);
         row("trailing space", "12 ", "1", "1", general, notInteger.arg("12 "), 0);
-        row("too big", "2147483648", "1", "1", general, notInteger.arg("2147483648"), 0);
+        row("too big", "2147483648", "1", "1", general, tooLarge, 0);
         row("sim letters", "10", "1", "x", general, notInteger.arg("x"), 0);
         row("setting 7", "10", "7", "1", input, settingInvalid, 0);
         row("setting 0", "10", "0", "1", input, settingInvalid, 0);

@@ -4,10 +4,14 @@
 #include "analysis/row_file.h"
 #include "analysis/summary.h"
 #include "analysis/summary_texts.h"
+#include "cli/interruption.h"
 #include "cli/options.h"
+#include "output/output_file.h"
+#include "output/system_error_text.h"
 #include "results/result_stats.h"
 #include "runs/replay.h"
 #include "simfile/simulation_file.h"
+#include "simfile/simulation_file_writer.h"
 #include "simulation/integer_conversion.h"
 #include "simulation/memory_budget.h"
 #include "simulation/start_check.h"
@@ -21,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -31,13 +36,15 @@ constexpr int kExitFile = 1;
 constexpr int kExitInput = 2;
 constexpr int kExitInterrupted = 130;
 
-constexpr std::string_view kUsage = R"(
-分析コマンド:
-  zoruravuv-sim analyze --games TEXT --runs TEXT --setting TEXT [--seed N] [--first-run TEXT]
-                        [--threads TEXT] [--rows PATH] [--tables]
-  zoruravuv-sim summarize FILE... [--tables]
-  zoruravuv-sim replay --seed N --run TEXT --games TEXT --setting TEXT --out PATH
+constexpr std::string_view kAnalyzeLine
+    = "  zoruravuv-sim analyze --games TEXT --runs TEXT --setting TEXT [--seed N] [--first-run "
+      "TEXT]\n"
+      "                        [--threads TEXT] [--rows PATH] [--tables]\n";
+constexpr std::string_view kSummarizeLine = "  zoruravuv-sim summarize FILE... [--tables]\n";
+constexpr std::string_view kReplayLine
+    = "  zoruravuv-sim replay --seed N --run TEXT --games TEXT --setting TEXT --out PATH\n";
 
+constexpr std::string_view kAnalyzeSection = R"(
 analyze   多数の回を全コアで打ち、設定ごとと全体の機械割・差枚の分布・勝率・確率・最大ハマりを
           集計して出力します。回 i (0から) は、種で初期化した乱数列を一定の間隔 (約1.15×2^40 個)
           の i 倍だけ進めた位置から、新しい台で打ちます。回 0 はウィンドウの最初の回と同じです。
@@ -47,20 +54,38 @@ analyze   多数の回を全コアで打ち、設定ごとと全体の機械割�
                     mix:w1,w2,w3,w4,w5,w6 (設定配分の重み。0以上、合計1以上)
   --seed N          乱数の種 (0～4294967295)。省略時は現在時刻 (秒)。使った種を出力します
   --first-run TEXT  最初の回の番号 (既定 0)。分割して回 A～A+試行回数-1 だけを打てます
-  --threads TEXT    スレッド数 (既定: 全コア)。結果はスレッド数によらず同じです
+  --threads TEXT    スレッド数 (1～256、既定: 全コア)。結果はスレッド数によらず同じです
   --rows PATH       1回1行の結果 (run setting games ...) をタブ区切りで保存します
   --tables          集計をタブ区切り ([分析結果]) でも出力します
-  Ctrl+C で中止すると、そこまでに完了した回の集計を出力します (終了コード 130)。
+  Ctrl+C (SIGINT) や SIGTERM で中止すると、そこまでに完了した回の集計を出力します (終了コード
+  130 または 143)。--rows の既存のファイルはそのままで、完了した回の行は「名前.partial.拡張子」
+  (使われていれば .partial-2 ...) に、中止の印を付けて保存します。
+)";
 
+constexpr std::string_view kSummarizeSection = R"(
 summarize analyze --rows の行ファイルから、analyze と同じ集計を出力します。分割して打った
           行ファイルを並べて指定すると、全体を1度に打った場合と同じ集計になります。
+          1つの分析の行にならないもの (Play数の違う行、重複した回、欠けた回、どの回にも
+          ありえない値) は、ファイルと行か回の番号を示して受け付けません。中止した分析の
+          行ファイルはそう示し、analyze と同じく終了コード 130 で終わります。
   --tables          集計をタブ区切りでも出力します
+)";
 
+constexpr std::string_view kReplaySection = R"(
 replay    analyze の1回を記録付きで打ち直し、シミュレーションファイルに保存します。
   --run TEXT        回の番号。--seed、--games、--setting は analyze と同じものを指定します
                     (all の回は、その回の設定 1～6 を指定します)
   --out PATH        保存先 (*.hbx)
 )";
+
+const std::string kUsage = "\n分析コマンド:\n" + std::string(kAnalyzeLine)
+    + std::string(kSummarizeLine) + std::string(kReplayLine) + std::string(kAnalyzeSection)
+    + std::string(kSummarizeSection) + std::string(kReplaySection);
+
+std::string CommandHelp(std::string_view line, std::string_view section)
+{
+    return "使い方:\n" + std::string(line) + std::string(section);
+}
 
 // An integer option through the program's integer conversion; the conversion error otherwise.
 std::optional<std::int32_t> IntegerOption(
@@ -107,26 +132,35 @@ void WriteSummary(std::ostream& out, const AnalysisSummary& summary, bool tables
         WriteSummaryTsv(out, summary);
 }
 
-volatile std::sig_atomic_t gInterrupted = 0;
-
-void Interrupt(int /*signal*/) { gInterrupted = 1; }
-
-// Ctrl+C cancels the analysis instead of ending the program, while it lives.
-class InterruptGuard
+// The rows of an analysis into `path`: all of them, or those of an interrupted one under a
+// name of their own (the file at `path` stays as it was). Whether the rows were written.
+bool WriteAnalysisRows(const std::string& path, const AnalysisRequest& request,
+    const AnalysisResult& result, std::ostream& err)
 {
-public:
-    InterruptGuard()
-    {
-        gInterrupted = 0;
-        previous = std::signal(SIGINT, Interrupt);
+    if (!result.partial) {
+        if (const auto failure = WriteRunRowFile(path, result.rows)) {
+            err << *failure << "\n";
+            return false;
+        }
+        return true;
     }
-    ~InterruptGuard() { std::signal(SIGINT, previous); }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    void (*previous)(int) = nullptr;
-};
+    const auto complete = static_cast<std::int64_t>(result.rows.size()) / RowsPerRun(request.plan);
+    const PartialRowFile written
+        = WritePartialRunRowFile(path, result.rows, { request.firstRun, complete, request.runs });
+    if (written.failure) {
+        err << *written.failure << "\n";
+        return false;
+    }
+    if (!written.path.empty()) {
+        err << "行ファイル「" << path << "」は書き換えていません。完了した " << complete
+            << " 回の行は「" << written.path << "」に保存しました。\n";
+    } else if (result.rows.empty()) {
+        err << "完了した回がないので、行ファイルは書きませんでした。\n";
+    } else {
+        err << "中止したので、行の出力先「" << path << "」には書きませんでした。\n";
+    }
+    return true;
+}
 
 int Analyze(const Options& options, std::ostream& out, std::ostream& err)
 {
@@ -155,7 +189,8 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
     const auto firstRun = IntegerOption(options, "--first-run", 0, err);
     if (!firstRun)
         return kExitInput;
-    const auto cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto cores = std::min(kMaxRunThreads,
+        static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency())));
     const auto threads = IntegerOption(options, "--threads", cores, err);
     if (!threads)
         return kExitInput;
@@ -169,15 +204,25 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
         err << *refusal << "\n";
         return kExitInput;
     }
+    // Where the rows go is checked before the work, not after it.
+    const auto rowsPath = options.values.find("--rows");
+    if (rowsPath != options.values.end()) {
+        if (const auto failure = CheckOutputPath(rowsPath->second)) {
+            err << *failure << "\n";
+            return kExitFile;
+        }
+    }
 
     // A progress bar only on a terminal: a pipe or a file gets the results alone.
     const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     const auto started = std::chrono::steady_clock::now();
     RunsControl control;
-    const InterruptGuard guard;
+    // A signal cancels the analysis, which keeps its complete runs; while the rows are written
+    // afterwards, it ends the process (and removes their temporary file).
+    std::optional<StopOnSignal> stopOnSignal(std::in_place);
     const std::int64_t totalRuns = AnalysisRowCount(request);
-    const AnalysisResult result = RunAnalysis(request, control, [&] {
-        if (gInterrupted)
+    const auto whileWaiting = [&] {
+        if (StopSignal() != 0)
             control.cancel = true;
         if (progress) {
             const std::chrono::duration<double> elapsed
@@ -187,13 +232,26 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
                        control.gamesDone.load(), elapsed.count())
                 << "\033[K" << std::flush;
         }
-    });
+    };
+    whileWaiting();
+    AnalysisResult result;
+    try {
+        result = RunAnalysis(request, control, whileWaiting);
+    } catch (const std::system_error& error) {
+        if (progress)
+            err << "\r\033[K";
+        err << "スレッドを開始できませんでした: " << SystemErrorText(error.code().value())
+            << "。--threads を減らしてください。\n";
+        return kExitFile;
+    }
+    const int stopped = StopSignal();
+    stopOnSignal.reset();
     if (progress)
         err << "\r\033[K" << std::flush;
 
-    std::optional<std::string> rowsFailure;
-    if (const auto path = options.values.find("--rows"); path != options.values.end())
-        rowsFailure = WriteRunRowFile(path->second, result.rows);
+    bool rowsWritten = true;
+    if (rowsPath != options.values.end())
+        rowsWritten = WriteAnalysisRows(rowsPath->second, request, result, err);
 
     out << "シード:" << request.seed << "\n";
     out << "Play数:" << request.games << "  試行回数:" << request.runs
@@ -206,11 +264,11 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
     if (!result.rows.empty())
         WriteSummary(
             out, SummarizeRuns(result.rows, &result.band), options.flags.contains("--tables"));
-    if (rowsFailure) {
-        err << *rowsFailure << "\n";
+    if (!rowsWritten)
         return kExitFile;
-    }
-    return result.partial ? kExitInterrupted : kExitOk;
+    if (result.partial)
+        return StoppedStatus(stopped != 0 ? stopped : SIGINT);
+    return kExitOk;
 }
 
 int Summarize(const Options& options, std::ostream& out, std::ostream& err)
@@ -219,19 +277,37 @@ int Summarize(const Options& options, std::ostream& out, std::ostream& err)
         err << "行ファイルを1つ以上指定してください。\n";
         return kExitInput;
     }
-    std::vector<RunRow> rows;
+    RunRowFiles files;
     for (const std::string& path : options.positional) {
-        if (const auto failure = ReadRunRowFile(path, rows)) {
-            err << *failure << "\n";
-            return kExitFile;
+        if (const auto failure = ReadRunRowFile(path, files)) {
+            err << failure->message << "\n";
+            return failure->unreadable ? kExitFile : kExitInput;
         }
     }
-    if (rows.empty()) {
+    if (files.rows.empty()) {
         err << "行ファイルに、回の行がありません。\n";
-        return kExitFile;
+        return kExitInput;
     }
-    WriteSummary(out, SummarizeRuns(rows), options.flags.contains("--tables"));
-    return kExitOk;
+    if (const auto refusal = CheckRowsOfOneAnalysis(files)) {
+        err << *refusal << "\n";
+        return kExitInput;
+    }
+    // Rows of an interrupted analysis are summarised as that analysis summarised them, and
+    // said to be.
+    bool partial = false;
+    for (const RowFileInfo& file : files.files) {
+        if (!file.partial)
+            continue;
+        partial = true;
+        const std::string note = "中止した分析の行ファイルです: 「" + file.name + "」 (回 "
+            + std::to_string(file.partial->firstRun) + " から、試行回数 "
+            + std::to_string(file.partial->requestedRuns) + " のうち完了した "
+            + std::to_string(file.partial->completeRuns) + " 回)。\n";
+        out << note;
+        err << note;
+    }
+    WriteSummary(out, SummarizeRuns(files.rows), options.flags.contains("--tables"));
+    return partial ? kExitInterrupted : kExitOk;
 }
 
 int Replay(const Options& options, std::ostream& out, std::ostream& err)
@@ -281,8 +357,10 @@ int Replay(const Options& options, std::ostream& out, std::ostream& err)
         return kExitInput;
     }
 
-    const ReplayedRun replayed = ReplayRun(*seed, plan, *run, *games);
     const std::string& path = options.values.at("--out");
+    for (const std::string& name : RemoveStaleSimulationTemporaries(path))
+        err << "中断された回が残した一時ファイルを削除しました: " << name << "\n";
+    const ReplayedRun replayed = ReplayRun(*seed, plan, *run, *games);
     const FileResult written = WriteSimulationFile(path, replayed.header, replayed.history);
     if (!written.ok) {
         err << written.message << "\n";
@@ -311,16 +389,28 @@ int RunAnalysisCommand(const std::vector<std::string>& args, std::ostream& out, 
                     "--rows" },
                 { "--tables" }, options, err))
             return kExitInput;
+        if (options.help) {
+            out << CommandHelp(kAnalyzeLine, kAnalyzeSection);
+            return kExitOk;
+        }
         return Analyze(options, out, err);
     }
     if (command == "summarize") {
         if (!ParseOptions(args, {}, { "--tables" }, options, err))
             return kExitInput;
+        if (options.help) {
+            out << CommandHelp(kSummarizeLine, kSummarizeSection);
+            return kExitOk;
+        }
         return Summarize(options, out, err);
     }
     if (!ParseOptions(
             args, { "--seed", "--run", "--games", "--setting", "--out" }, {}, options, err))
         return kExitInput;
+    if (options.help) {
+        out << CommandHelp(kReplayLine, kReplaySection);
+        return kExitOk;
+    }
     return Replay(options, out, err);
 }
 

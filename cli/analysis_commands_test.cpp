@@ -9,6 +9,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -130,8 +133,9 @@ TEST_F(AnalysisCommands, ReplayWritesTheRunOfARow)
     const CliOutcome analyzed = CallCli({ "analyze", "--games", "2000", "--runs", "4", "--setting",
         "mix:1,0,0,0,0,3", "--seed", "5", "--first-run", "30", "--rows", Path("rows.tsv") });
     ASSERT_EQ(analyzed.status, 0) << analyzed.err;
-    std::vector<RunRow> rows;
-    ASSERT_EQ(ReadRunRowFile(Path("rows.tsv"), rows), std::nullopt);
+    RunRowFiles files;
+    ASSERT_EQ(ReadRunRowFile(Path("rows.tsv"), files), std::nullopt);
+    const std::vector<RunRow>& rows = files.rows;
     ASSERT_EQ(rows.size(), 4u);
     const RunRow& row = rows[2];
 
@@ -154,8 +158,9 @@ TEST_F(AnalysisCommands, ReplayWritesTheRunOfARow)
         "--setting", "6", "--out", Path("missing/run.hbx") });
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
+    // A simulation file is not a row file: rejected input.
     const CliOutcome damaged = CallCli({ "summarize", hbx });
-    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.status, 2);
     EXPECT_NE(damaged.err.find("見出し"), std::string::npos) << damaged.err;
 }
 
@@ -182,4 +187,165 @@ TEST(AnalysisCommandTexts, HelpAndProgress)
     };
     for (const Case& c : cases)
         EXPECT_EQ(AnalysisProgressText(c.done, c.total, c.games, c.seconds), c.text);
+}
+
+TEST_F(AnalysisCommands, SummarizeRefusesWhatCannotBeOneAnalysis)
+{
+    const auto analyze
+        = [&](const char* games, const char* first, const char* runs, const std::string& rows) {
+              const CliOutcome outcome = CallCli({ "analyze", "--games", games, "--runs", runs,
+                  "--setting", "all", "--seed", "9", "--first-run", first, "--rows", rows });
+              ASSERT_EQ(outcome.status, 0) << outcome.err;
+          };
+    analyze("400", "0", "20", Path("whole.tsv"));
+    analyze("400", "0", "10", Path("a.tsv"));
+    analyze("400", "10", "5", Path("b.tsv"));
+    analyze("400", "15", "5", Path("c.tsv"));
+    analyze("401", "20", "5", Path("other.tsv"));
+    const std::string header = RunRowHeaderLine();
+    const auto plant = [&](const char* name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return Path(name);
+    };
+    const std::string good = Contents(Path("a.tsv")).substr(header.size(), std::string::npos);
+    const std::string firstRow = good.substr(0, good.find('\n') + 1);
+    const std::string impossible = plant("impossible.tsv",
+        header
+            + "0\t6\t400\t9223372036854775807\t9223372036854775807\t9223372036854775807\t0\t0"
+              "\t0\t0\t0\t1\t0\t0\t0\t0\t0\n");
+    const std::string tooManyBig = plant(
+        "big.tsv", header + "0\t6\t400\t400\t1200\t1200\t0\t401\t0\t0\t0\t1\t0\t0\t0\t0\t0\n");
+    fs::create_directory(folder / "dir.tsv");
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> files;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "the pieces", { Path("c.tsv"), Path("a.tsv"), Path("b.tsv") }, 0, "" },
+        { "a file given twice", { Path("a.tsv"), Path("a.tsv") }, 2, "の行が重複しています" },
+        { "pieces beside the whole", { Path("whole.tsv"), Path("a.tsv"), Path("b.tsv") }, 2,
+            "の行が重複しています: ファイル「" + Path("whole.tsv") + "」の2行目とファイル「"
+                + Path("a.tsv") + "」の2行目" },
+        { "a missing piece", { Path("a.tsv"), Path("c.tsv") }, 2,
+            "回 10～14 の行がありません (回 0～19 のうち、欠けている回は全部で 5 回)" },
+        { "another Play数", { Path("whole.tsv"), Path("other.tsv") }, 2,
+            "ファイル「" + Path("other.tsv") + "」の2行目の Play数 (games) 401 が" },
+        { "values no run gives", { impossible }, 2,
+            "ファイル「" + impossible + "」の2行目: all_games が big、reg の回数と合いません" },
+        { "more BIG than games", { tooManyBig }, 2, "の2行目: big、reg と小役の回数の合計" },
+        { "a byte-order mark", { plant("bom.tsv", "\xEF\xBB\xBF" + header + firstRow) }, 2, "BOM" },
+        { "an empty file", { plant("empty.tsv", "") }, 2, "は空です" },
+        { "the header alone", { plant("header.tsv", header) }, 2, "回の行がありません" },
+        { "a long line", { plant("long.tsv", header + std::string(100000, '7')) }, 2,
+            "の2行目: 行が長すぎます" },
+        { "a folder", { Path("dir.tsv") }, 1, "を読み込めませんでした: フォルダです" },
+        { "a device", { "/dev/zero" }, 1, "を読み込めませんでした: デバイスです" },
+        { "a missing file", { Path("absent.tsv") }, 1,
+            "を読み込めませんでした: ファイルまたはフォルダがありません" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args { "summarize" };
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        const CliOutcome outcome = CallCli(args);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        if (c.status == 0) {
+            EXPECT_EQ(outcome.out, CallCli({ "summarize", Path("whole.tsv") }).out);
+            continue;
+        }
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+}
+
+TEST_F(AnalysisCommands, RowsGoWhereTheOutputRuleSaysAndTheirFolderIsCheckedFirst)
+{
+    const auto analyze = [&](const std::string& rows) {
+        return CallCli({ "analyze", "--games", "300", "--runs", "4", "--setting", "6", "--seed",
+            "2", "--rows", rows });
+    };
+    // A missing folder or a folder in place of the file is refused before the analysis: nothing
+    // is printed but the reason.
+    fs::create_directory(folder / "dir.tsv");
+    for (const std::string& rows : { Path("missing/rows.tsv"), Path("dir.tsv") }) {
+        SCOPED_TRACE(rows);
+        const CliOutcome refused = analyze(rows);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err.rfind("ファイル「" + rows + "」に保存できませんでした: ", 0), 0u)
+            << refused.err;
+    }
+    ASSERT_EQ(analyze(Path("rows.tsv")).status, 0);
+    const std::string expected = Contents(Path("rows.tsv"));
+
+    // A link stays a link to the rows; a pipe and a device are written in place.
+    std::ofstream(folder / "target.tsv") << "old";
+    fs::create_symlink("target.tsv", folder / "link.tsv");
+    ASSERT_EQ(analyze(Path("link.tsv")).status, 0);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.tsv"));
+    EXPECT_EQ(Contents(Path("target.tsv")), expected);
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = Contents(Path("pipe")); });
+    const CliOutcome piped = analyze(Path("pipe"));
+    reader.join();
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(analyze("/dev/null").status, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "dir.tsv", "link.tsv", "pipe", "rows.tsv", "target.tsv" }));
+}
+
+TEST(AnalysisThreads, AreCappedAsInTheWindow)
+{
+    const auto analyze = [](const char* threads) {
+        return CallCli({ "analyze", "--games", "10", "--runs", "300", "--setting", "6", "--seed",
+            "1", "--threads", threads });
+    };
+    const CliOutcome many = analyze("1000");
+    EXPECT_EQ(many.status, 2);
+    EXPECT_EQ(many.err, "スレッド数は、1～256にしてください。\n");
+    EXPECT_EQ(analyze("256").status, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORURAVUV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORURAVUV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(AnalysisThreads, AFailureToStartThemIsAMessage)
+{
+#ifdef ZORURAVUV_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    // With little address space left, the threads' stacks cannot be made: the tool says so
+    // instead of ending on an uncaught exception.
+    const auto limited = [] {
+        std::ifstream process("/proc/self/status");
+        std::string line;
+        std::uint64_t kilobytes = 0;
+        while (std::getline(process, line))
+            if (line.rfind("VmSize:", 0) == 0)
+                kilobytes = std::stoull(line.substr(7));
+        const rlimit limit { (kilobytes << 10) + (96u << 20), RLIM_INFINITY };
+        setrlimit(RLIMIT_AS, &limit);
+        std::ostringstream out;
+        std::exit(RunCli({ "analyze", "--games", "10", "--runs", "256", "--setting", "6", "--seed",
+                             "1", "--threads", "256" },
+            out, std::cerr));
+    };
+    EXPECT_EXIT(limited(), testing::ExitedWithCode(1),
+        "スレッドを開始できませんでした: .*--threads を減らしてください。");
+#endif
 }

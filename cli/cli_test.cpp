@@ -1,15 +1,16 @@
 #include "cli/cli.h"
 #include "cli/cli_test_support.h"
 #include "results/results.h"
-#include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
 #include "simulation/simulation_run.h"
+#include "testing/file_size_limit.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -165,6 +166,7 @@ TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
         rlim_t sizeLimit; // RLIM_INFINITY: none
         std::string out; // the files written before the failure
         std::set<std::string> files; // what the folder holds afterwards
+        const char* reason; // the system's reason the message gives
     };
     const std::string base = (folder / "b.hbx").string();
     const auto run = [](const char* games, const char* runs, const std::string& out) {
@@ -173,14 +175,15 @@ TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
     };
     const Case cases[] = {
         { "missing folder", run("10", "1", (folder / "missing" / "x.hbx").string()), RLIM_INFINITY,
-            "", {} },
+            "", {}, "フォルダがありません" },
         { "missing folder, batch", run("10", "2", (folder / "missing" / "x.hbx").string()),
-            RLIM_INFINITY, "", {} },
-        { "disk full", run("100000", "1", base), 100000, "", {} },
-        { "disk full, batch", run("100000", "2", base), 100000, "", {} },
+            RLIM_INFINITY, "", {}, "フォルダがありません" },
+        { "disk full", run("100000", "1", base), 100000, "", {}, "大きすぎます" },
+        { "disk full, batch", run("100000", "2", base), 100000, "", {}, "大きすぎます" },
         // The second file's name is taken by a folder: the first file stays.
         { "second file", run("10", "3", base), RLIM_INFINITY,
-            (folder / "b6_10_1.hbx").string() + "\n", { "b6_10_1.hbx", "b6_10_2.hbx" } },
+            (folder / "b6_10_1.hbx").string() + "\n", { "b6_10_1.hbx", "b6_10_2.hbx" },
+            "フォルダです" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +195,8 @@ TEST_F(CliFiles, WriteFailuresExitWithOneAndKeepNoPartialFile)
             outcome = CallCli(c.args);
         }
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_NE(outcome.err.find("に保存できませんでした。"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("に保存できませんでした: "), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.out, c.out);
         std::set<std::string> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -213,7 +217,9 @@ TEST(Cli, AFullDeviceEndsEvenTheLongestRunAtOnce)
     const CliOutcome outcome = CallCli(
         { "run", "--games", "2147483647", "--setting", "6", "--seed", "1", "--out", "/dev/full" });
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "ファイル「/dev/full」に保存できませんでした。\n");
+    EXPECT_EQ(outcome.err,
+        "ファイル「/dev/full」に保存できませんでした: ディスクに空きがありません (No space left on "
+        "device)。\n");
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
@@ -255,4 +261,74 @@ TEST_F(CliFiles, ShowRefusesWhatIsNotASimulationFile)
     const CliOutcome shown = CallCli({ "show", empty.string() });
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("記録数:0\n"), std::string::npos);
+}
+
+TEST(Cli, EachCommandPrintsItsOwnHelp)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* usage; // the command's usage line
+        std::vector<const char*> others; // other commands' usage, not printed
+    };
+    const Case cases[] = {
+        { { "run", "--help" }, "zoruravuv-sim run --games TEXT", { "show PATH", "analyze" } },
+        { { "run", "--games", "10", "-h" }, "zoruravuv-sim run --games TEXT", { "show PATH" } },
+        { { "show", "--help" }, "zoruravuv-sim show PATH", { "run --games", "estimate" } },
+        { { "analyze", "--help" }, "zoruravuv-sim analyze --games TEXT", { "summarize FILE" } },
+        { { "summarize", "x.tsv", "--help" }, "zoruravuv-sim summarize FILE",
+            { "analyze --games", "replay --seed" } },
+        { { "replay", "--help" }, "zoruravuv-sim replay --seed N", { "analyze --games" } },
+        { { "estimate", "--help" }, "zoruravuv-sim estimate --games TEXT",
+            { "run --games", "analyze" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        const CliOutcome outcome = CallCli(c.args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.out.rfind("使い方:\n", 0), 0u) << outcome.out;
+        EXPECT_NE(outcome.out.find(c.usage), std::string::npos) << outcome.out;
+        for (const char* other : c.others)
+            EXPECT_EQ(outcome.out.find(other), std::string::npos) << other;
+    }
+    // A value that looks like the option is the value.
+    const CliOutcome value = CallCli({ "run", "--out", "--help" });
+    EXPECT_EQ(value.status, 2);
+    EXPECT_EQ(value.err, "--games と --setting を指定してください。\n");
+}
+
+TEST_F(CliFiles, OutputsFollowLinksAndABatchWritesNothingBesideADevice)
+{
+    // A link to a file stays a link; the file it names gets the run.
+    std::ofstream(folder / "target.hbx") << "old";
+    fs::create_symlink("target.hbx", folder / "link.hbx");
+    const auto run = [&](const std::string& out, const char* runs) {
+        return CallCli({ "run", "--games", "300", "--setting", "6", "--runs", runs, "--seed", "4",
+            "--out", out });
+    };
+    ASSERT_EQ(run(Path("link.hbx"), "1").status, 0);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.hbx"));
+    const ReadFileResult read = ReadSimulationFile(Path("link.hbx"), MemoryBudget(1ull << 40));
+    EXPECT_TRUE(read.status.ok);
+    EXPECT_EQ(read.header, (RunHeader { 6, 300 }));
+
+    // A batch names its files after the path: beside a device or a pipe there is no place for
+    // them, so it is refused before anything is played.
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    for (const std::string& out : { std::string("/dev/null"), Path("pipe") }) {
+        SCOPED_TRACE(out);
+        const CliOutcome batch = run(out, "3");
+        EXPECT_EQ(batch.status, 2);
+        EXPECT_EQ(batch.out, "");
+        EXPECT_NE(batch.err.find("デバイスやパイプではなくファイル名を指定してください"),
+            std::string::npos)
+            << batch.err;
+    }
+    EXPECT_FALSE(fs::exists("/dev/null6_300_1"));
+    EXPECT_EQ(run("/dev/null", "1").status, 0);
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string> { "link.hbx", "pipe", "target.hbx" }));
 }

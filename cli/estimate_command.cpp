@@ -44,6 +44,10 @@ int RunEstimateCommand(const std::vector<std::string>& args, std::ostream& out, 
     if (!ParseOptions(args, { "--games", "--big", "--reg", "--hazure", "--prior" }, { "--tables" },
             options, err))
         return kExitInput;
+    if (options.help) {
+        out << "使い方:" << kUsage.substr(kUsage.find('\n', 1));
+        return kExitOk;
+    }
     const auto value = [&](const char* name) {
         const auto it = options.values.find(name);
         return it == options.values.end() ? std::string() : it->second;

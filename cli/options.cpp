@@ -13,6 +13,8 @@ bool ParseOptions(const std::vector<std::string>& args, const std::set<std::stri
             options.values[arg] = args[++i];
         } else if (flagOptions.contains(arg)) {
             options.flags.insert(arg);
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
         } else if (arg.rfind("--", 0) == 0) {
             err << "不明なオプションです: " << arg << "\n";
             return false;

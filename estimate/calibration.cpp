@@ -152,7 +152,7 @@ std::optional<std::vector<CalibrationResult>> RunCalibration(const SettingModel&
                     : variant < 4            ? NaiveLogLikelihoods(model, counts)
                                              : ProductLogLikelihoods(model, counts);
                 out.probability[variant]
-                    = PosteriorFromLogLikelihoods(log, request.prior, model.payout).probability;
+                    = PosteriorFromLogLikelihoods(log, request.prior, LongRunPayouts()).probability;
                 const double u = draws.NextRandom() / 2147483648.0;
                 out.drawn[variant] = Draw(out.probability[variant], u);
             }

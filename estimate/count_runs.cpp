@@ -17,8 +17,8 @@ std::uint64_t CountRunsMemoryBytes(const CountRunsRequest& request)
 {
     const auto rows = static_cast<std::uint64_t>(std::max(request.runs, 0))
         * static_cast<std::uint64_t>(RowsPerRun(request.plan));
-    const std::uint64_t perRow = sizeof(std::int32_t) + 2 * sizeof(std::int64_t)
-        + (request.checkpoints.size() + 1) * sizeof(RunCounts);
+    const std::uint64_t perRow
+        = sizeof(std::int32_t) + (request.checkpoints.size() + 1) * sizeof(RunCounts);
     return kFixedBytes + rows * perRow;
 }
 
@@ -51,8 +51,6 @@ std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, RunsContro
     counted.totals.resize(rows);
     counted.settings.resize(rows);
     counted.counts.resize(rows * width);
-    counted.medalsIn.resize(rows);
-    counted.medalsOut.resize(rows);
 
     PlannedRunVisitor visitor;
     visitor.atCheckpoint = [&](std::size_t row, std::size_t j, const Slot&, const RunTally& t) {
@@ -66,8 +64,6 @@ std::optional<CountedRuns> CountRuns(const CountRunsRequest& request, RunsContro
         const RunRow whole = tally.Row(played, run);
         counted.settings[row] = setting;
         counted.totals[row] = { whole.big, whole.reg, whole.koyaku[SmallRoleIndex(kRoleHazure)] };
-        counted.medalsIn[row] = whole.medalsIn;
-        counted.medalsOut[row] = whole.medalsOut;
     };
     const std::int64_t complete
         = PlayPlannedRuns(request, request.checkpoints, visitor, control, whileWaiting);

@@ -25,8 +25,6 @@ struct CountedRuns
     std::vector<RunCounts> counts; // row k at checkpoint j: counts[k * checkpoints.size() + j]
     std::int32_t games = 0; // every row's normal games
     std::vector<RunCounts> totals; // per row, over the whole run
-    std::vector<std::int64_t> medalsIn; // per row, over the whole run
-    std::vector<std::int64_t> medalsOut;
 
     std::size_t Rows() const { return settings.size(); }
     const RunCounts& At(std::size_t row, std::size_t checkpoint) const

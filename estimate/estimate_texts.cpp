@@ -73,9 +73,9 @@ void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate)
 {
     std::string text = "\n[設定判別]\nsetting\tprobability\n";
     for (std::size_t s = 0; s < kSettingCount; ++s)
-        text += std::to_string(s + 1) + "\t" + DecimalText(estimate.probability[s]) + "\n";
-    text += "high4\t" + DecimalText(estimate.high4) + "\n";
-    text += "high5\t" + DecimalText(estimate.high5) + "\n";
+        text += std::to_string(s + 1) + "\t" + SmallFigureText(estimate.probability[s]) + "\n";
+    text += "high4\t" + SmallFigureText(estimate.high4) + "\n";
+    text += "high5\t" + SmallFigureText(estimate.high5) + "\n";
     text += "expected_payout\t" + DecimalText(estimate.expectedPayout) + "\n";
     out << text;
 }

@@ -28,7 +28,8 @@ std::vector<std::string> Lines(const std::string& text)
 TEST(EstimateTexts, WritesTheTabSeparatedTable)
 {
     SettingEstimate e = SampleEstimate();
-    // A probability far out in the tail keeps its digits and stays a plain decimal.
+    // A probability far out in the tail keeps its digits and stays a plain decimal down to 1e-9;
+    // beyond, it is written with an exponent rather than hundreds of zeros.
     e.probability[0] = 1.234567e-9;
     std::ostringstream out;
     WriteEstimateTsv(out, e);
@@ -37,6 +38,10 @@ TEST(EstimateTexts, WritesTheTabSeparatedTable)
         "1\t0.000000001234567", "2\t0.100000", "3\t0.150000", "4\t0.200000", "5\t0.200000",
         "6\t0.300000", "high4\t0.700000", "high5\t0.500000", "expected_payout\t1.08230" };
     EXPECT_EQ(lines, expected);
+    e.probability[0] = 3.5e-250;
+    std::ostringstream tiny;
+    WriteEstimateTsv(tiny, e);
+    EXPECT_EQ(Lines(tiny.str())[3], "1\t3.500000000e-250");
 }
 
 TEST(EstimateTexts, AlignsTheSummaryForATerminal)

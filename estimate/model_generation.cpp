@@ -4,6 +4,7 @@
 #include "estimate/model_fit.h"
 #include "estimate/setting_estimate.h"
 #include "runs/parallel_runs.h"
+#include "simulation/run_signature.h"
 
 #include <algorithm>
 #include <atomic>
@@ -113,8 +114,6 @@ void FitGrid(SettingModel& model, const CountedRuns& longRuns, const CountedRuns
 
 void MeasureRates(SettingModel& model, const CountedRuns& longRuns, const CountedRuns* shortRuns)
 {
-    std::array<std::int64_t, kSettingCount> in {};
-    std::array<std::int64_t, kSettingCount> out {};
     std::array<std::int64_t, kSettingCount> big {};
     std::array<std::int64_t, kSettingCount> reg {};
     std::array<std::int64_t, kSettingCount> games {};
@@ -123,15 +122,12 @@ void MeasureRates(SettingModel& model, const CountedRuns& longRuns, const Counte
             continue;
         for (std::size_t row = 0; row < part->Rows(); ++row) {
             const auto s = static_cast<std::size_t>(part->settings[row] - 1);
-            in[s] += part->medalsIn[row];
-            out[s] += part->medalsOut[row];
             big[s] += part->totals[row].big;
             reg[s] += part->totals[row].reg;
             games[s] += part->games;
         }
     }
     for (std::size_t s = 0; s < kSettingCount; ++s) {
-        model.payout[s] = static_cast<double>(out[s]) / static_cast<double>(in[s]);
         model.bigPerGame[s] = static_cast<double>(big[s]) / static_cast<double>(games[s]);
         model.regPerGame[s] = static_cast<double>(reg[s]) / static_cast<double>(games[s]);
     }
@@ -233,6 +229,7 @@ std::optional<SettingModel> GenerateSettingModel(
     model.runs = request.runs;
     model.longRuns = request.longRuns;
     model.curveRuns = request.curveRuns;
+    model.machineSignature = MachineSignature();
     const CountedRuns* shortPart = shortRuns ? &*shortRuns : nullptr;
     FitGrid(model, *longRuns, shortPart);
     MeasureRates(model, *longRuns, shortPart);

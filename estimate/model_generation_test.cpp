@@ -4,6 +4,7 @@
 #include "estimate/shipped_model.h"
 #include "runs/planned_runs.h"
 #include "runs/runs_request.h"
+#include "simulation/run_signature.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -58,8 +59,6 @@ TEST(ModelGeneration, CheckpointCountsEqualTheAnalysisRows)
                 (RunCounts { row.big, row.reg, row.koyaku[SmallRoleIndex(kRoleHazure)] }));
             if (j + 1 == request.checkpoints.size()) {
                 EXPECT_EQ(counted->totals[r], counted->At(r, j));
-                EXPECT_EQ(counted->medalsIn[r], row.medalsIn);
-                EXPECT_EQ(counted->medalsOut[r], row.medalsOut);
             }
         }
     }
@@ -129,6 +128,15 @@ TEST(ModelGeneration, ShippedSourceIsTheWritersText)
     const SettingModel& model = ShippedSettingModel();
     EXPECT_EQ(model.seed, kModelSeed);
     EXPECT_EQ(model.grid.back().games, kModelGridGames.back());
+}
+
+// The shipped model was fitted to this machine's runs. A change to the machine's tables or rules
+// changes its signature; the model must then be fitted again.
+TEST(ModelGeneration, ShippedModelWasFittedToThisMachine)
+{
+    EXPECT_EQ(ShippedSettingModel().machineSignature, MachineSignature())
+        << "the shipped setting model was fitted to another machine: regenerate it with "
+           "cmake --build build --target estimate-model-data (docs/ESTIMATION.md)";
 }
 
 } // namespace

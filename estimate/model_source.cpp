@@ -89,8 +89,8 @@ std::string SettingModelSource(const SettingModel& model)
     text += "        m.runs = " + std::to_string(model.runs) + ";\n";
     text += "        m.longRuns = " + std::to_string(model.longRuns) + ";\n";
     text += "        m.curveRuns = " + std::to_string(model.curveRuns) + ";\n";
+    text += "        m.machineSignature = " + std::to_string(model.machineSignature) + "ull;\n";
     text += "        m.grid.assign(std::begin(kGrid), std::end(kGrid));\n";
-    text += "        m.payout = { " + Six(model.payout) + " };\n";
     text += "        m.bigPerGame = { " + Six(model.bigPerGame) + " };\n";
     text += "        m.regPerGame = { " + Six(model.regPerGame) + " };\n";
     text += "        m.accuracy.assign(std::begin(kAccuracy), std::end(kAccuracy));\n";

@@ -1,5 +1,8 @@
 #include "estimate/setting_estimate.h"
 
+#include "exact/exact_figures.h"
+#include "machine/table_weights.h"
+#include "results/number_text.h"
 #include "runs/setting_weights.h"
 
 #include <algorithm>
@@ -27,10 +30,33 @@ std::optional<std::string> CheckEstimateInput(
     const std::int64_t bonuses = std::int64_t { counts.big } + counts.reg;
     if (bonuses > counts.games)
         return std::string("BIG回数とREG回数の合計は、ゲーム数以下にしてください。");
+    // No countdown is longer than kMaxCountdown games, so however the counting began (at a
+    // reset, or inside a stretch), the games span at most one stretch more than the bonuses.
+    constexpr std::int64_t kLongest = table_weights::kMaxCountdown;
+    if (counts.games > (bonuses + 1) * kLongest) {
+        const std::int64_t least = (counts.games + kLongest - 1) / kLongest - 1;
+        return "ボーナスなしで続くのは最長" + GroupedIntegerText(kLongest) + "ゲームです。ゲーム数"
+            + GroupedIntegerText(counts.games) + "なら、BIG回数とREG回数の合計は"
+            + GroupedIntegerText(least) + "以上です。";
+    }
     if (counts.hazureKnown && counts.hazure > counts.games - bonuses)
         return std::string(
             "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");
     return CheckSettingWeights(prior, WeightUse::Prior);
+}
+
+const std::array<double, kSettingCount>& LongRunPayouts()
+{
+    static const std::array<double, kSettingCount> payouts = [] {
+        const ExactMachine machine = ShippedExactMachine();
+        std::array<double, kSettingCount> payout {};
+        for (std::size_t s = 0; s < kSettingCount; ++s) {
+            const auto setting = static_cast<std::int32_t>(s + 1);
+            payout[s] = ComputeExactFigures(ComputeSettingLaws(machine, setting)).payout;
+        }
+        return payout;
+    }();
+    return payouts;
 }
 
 std::array<double, kSettingCount> SettingLogLikelihoods(
@@ -78,5 +104,6 @@ SettingEstimate EstimateSetting(
     const SettingModel& model, const ObservedCounts& counts, const SettingPrior& prior)
 {
     assert(!CheckEstimateInput(counts, prior));
-    return PosteriorFromLogLikelihoods(SettingLogLikelihoods(model, counts), prior, model.payout);
+    return PosteriorFromLogLikelihoods(
+        SettingLogLikelihoods(model, counts), prior, LongRunPayouts());
 }

@@ -20,7 +20,7 @@ struct SettingEstimate
     std::array<double, kSettingCount> probability {}; // P(setting = s | counts), summing to 1
     double high4 = 0; // P(設定4以上)
     double high5 = 0; // P(設定5以上)
-    double expectedPayout = 0; // 機械割 averaged over the posterior
+    double expectedPayout = 0; // long-run 機械割 averaged over the posterior
 
     bool operator==(const SettingEstimate&) const = default;
 };
@@ -32,9 +32,13 @@ std::optional<std::string> CheckEstimateInput(
     const ObservedCounts& counts, const SettingPrior& prior);
 
 // The posterior over the six settings (the input must pass CheckEstimateInput). Bayes' rule on
-// the model's likelihoods, in logarithms so that long runs lose no setting to underflow.
+// the model's likelihoods, in logarithms so that long runs lose no setting to underflow; the
+// expected 機械割 with LongRunPayouts.
 SettingEstimate EstimateSetting(
     const SettingModel& model, const ObservedCounts& counts, const SettingPrior& prior);
+
+// Each setting's long-run 機械割, exact from the machine's tables; computed on the first call.
+const std::array<double, kSettingCount>& LongRunPayouts();
 
 // The six settings' log-likelihoods of the counts (for the calibration's baseline and tests).
 std::array<double, kSettingCount> SettingLogLikelihoods(

@@ -28,6 +28,19 @@ TEST(SettingEstimate, ChecksTheCountsAndThePrior)
             "BIG回数とREG回数の合計は、ゲーム数以下にしてください。" },
         { { 2147483647, 2147483647, 2147483647, false, 0 }, kEqualPrior,
             "BIG回数とREG回数の合計は、ゲーム数以下にしてください。" }, // no overflow
+        // No stretch is longer than 1921 games: one bonus at most per 1921 games, counted from
+        // anywhere (a reset, or inside a stretch).
+        { { 3842, 1, 0, false, 0 }, kEqualPrior, nullptr },
+        { { 3843, 1, 0, false, 0 }, kEqualPrior,
+            "ボーナスなしで続くのは最長1,921ゲームです。ゲーム数3,"
+            "843なら、BIG回数とREG回数の合計は2以上です。" },
+        { { 100000, 0, 0, false, 0 }, kEqualPrior,
+            "ボーナスなしで続くのは最長1,921ゲームです。ゲーム数100,"
+            "000なら、BIG回数とREG回数の合計は52以上です。" },
+        { { 100000, 0, 0, true, 100000 }, kEqualPrior,
+            "ボーナスなしで続くのは最長1,921ゲームです。ゲーム数100,"
+            "000なら、BIG回数とREG回数の合計は52以上です。" },
+        { { 2147483647, 1117901, 0, false, 0 }, kEqualPrior, nullptr }, // no overflow
         { { 40, 20, 10, true, 11 }, kEqualPrior,
             "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。" },
         { { 100, 0, 0, false, 0 }, { 1, 1, -1, 1, 1, 1 },
@@ -106,7 +119,7 @@ TEST(SettingEstimate, ShippedModelMovesTheRightWay)
     const SettingEstimate only2
         = EstimateSetting(model, { 20000, 120, 80, true, 20 }, { 0, 1, 0, 0, 0, 0 });
     EXPECT_EQ(only2.probability[1], 1.0);
-    EXPECT_DOUBLE_EQ(only2.expectedPayout, model.payout[1]);
+    EXPECT_DOUBLE_EQ(only2.expectedPayout, LongRunPayouts()[1]);
 }
 
 } // namespace

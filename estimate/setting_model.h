@@ -45,11 +45,12 @@ struct SettingModel
     std::int32_t runs = 0;
     std::int32_t longRuns = 0;
     std::int32_t curveRuns = 0;
+    // The machine the runs were played on (MachineSignature): a model fitted to another machine's
+    // runs does not describe this one.
+    std::uint64_t machineSignature = 0;
 
     // Ascending in games; the first point is 0 games (every count 0).
     std::vector<GridPoint> grid;
-    // 機械割 (medals paid / medals bet) of each setting over all the model's runs.
-    std::array<double, kSettingCount> payout {};
     // BIG and REG per normal game of each setting over the same runs.
     std::array<double, kSettingCount> bigPerGame {};
     std::array<double, kSettingCount> regPerGame {};

@@ -171,6 +171,13 @@ inline constexpr std::int32_t kMaxChainStock = 4;
 // A 特殊制御 state can start only while at least this many countdown games remain.
 inline constexpr std::int32_t kControlMinCountdown = 32;
 
+// The countdowns a 特殊制御 state sets: BIG and REG win their bonus in the next and the third
+// game, チェリー and 松 in one of the next four (1 + a draw mod 4), 純ハズレ in exactly 32.
+inline constexpr std::int32_t kBigControlCountdown = 1;
+inline constexpr std::int32_t kRegControlCountdown = 3;
+inline constexpr std::int32_t kShortControlGames = 4;
+inline constexpr std::int32_t kHazureControlCountdown = 32;
+
 inline constexpr std::int32_t kMinSetting = 1;
 inline constexpr std::int32_t kMaxSetting = 6;
 

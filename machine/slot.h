@@ -131,40 +131,47 @@ public:
     // The draws: one number from the generator, reduced, looked up in one table.
     std::int32_t DrawSmallRole(std::int32_t s)
     {
-        const int index = smallRoleTable[Index(s)].Pick(random.NextRandom() & 0xffff);
+        const int index = smallRoleTable[Index(s)].Pick(NumberMod(table_weights::kSmallRoleRange));
         return index < 5 ? index + 1 : kRoleNone;
     }
     std::int32_t DrawBonusFlag(std::int32_t s)
     {
-        return bonusFlagTable[Index(s)].Pick(random.NextRandom() & 0xffff) + 1;
+        return bonusFlagTable[Index(s)].Pick(NumberMod(table_weights::kBonusFlagRange)) + 1;
     }
-    std::int32_t DrawBigControl() { return bigControlTable.Pick(random.NextRandom() & 0xfff); }
-    std::int32_t DrawRegControl() { return regControlTable.Pick(random.NextRandom() & 0xfff); }
+    std::int32_t DrawBigControl()
+    {
+        return bigControlTable.Pick(NumberMod(table_weights::kControlRange));
+    }
+    std::int32_t DrawRegControl()
+    {
+        return regControlTable.Pick(NumberMod(table_weights::kControlRange));
+    }
     std::int32_t DrawCherryControl()
     {
-        return cherryControlTable.Pick(random.NextRandom() & 0xfff);
+        return cherryControlTable.Pick(NumberMod(table_weights::kControlRange));
     }
-    std::int32_t DrawMatsuControl() { return matsuControlTable.Pick(random.NextRandom() & 0xfff); }
+    std::int32_t DrawMatsuControl()
+    {
+        return matsuControlTable.Pick(NumberMod(table_weights::kControlRange));
+    }
     std::int32_t DrawHazureControl()
     {
-        return hazureControlTable.Pick(random.NextRandom() & 0xfff);
+        return hazureControlTable.Pick(NumberMod(table_weights::kControlRange));
     }
     std::int32_t DrawBonusKind(std::int32_t s, std::int32_t m)
     {
-        return bonusKindTable[ModeIndex(m) * 6 + Index(s)].Pick(random.NextRandom() & 0x7f);
+        return bonusKindTable[ModeIndex(m) * 6 + Index(s)].Pick(
+            NumberMod(table_weights::kBonusKindRange));
     }
     std::int32_t DrawNextMode(std::int32_t s, std::int32_t m)
     {
-        return nextModeTable[ModeIndex(m) * 6 + Index(s)].Pick(random.NextRandom() & 0x7f);
+        return nextModeTable[ModeIndex(m) * 6 + Index(s)].Pick(
+            NumberMod(table_weights::kNextModeRange));
     }
     std::int32_t DrawCountdown(std::int32_t s, std::int32_t m)
     {
-        std::size_t table = 4;
-        if (m == 0)
-            table = s <= 3 ? 0 : 1;
-        else if (m == 1)
-            table = s <= 3 ? 2 : 3;
-        const int zone = countdownTable[table].Pick(random.NextRandom() & 0xfff);
+        const int zone = countdownTable[CountdownTableIndex(s, m)].Pick(
+            NumberMod(table_weights::kCountdownRange));
         // Every countdown table fills its whole range, so the zone is always a real one.
         const std::size_t z = static_cast<std::size_t>(zone);
         assert(z < table_weights::kZoneBase.size());
@@ -174,15 +181,61 @@ public:
     }
     std::int32_t DrawBigRole()
     {
-        const int index = bigRoleTable.Pick(random.NextRandom() & 0xffff);
+        const int index = bigRoleTable.Pick(NumberMod(table_weights::kBigRoleRange));
         return index < 4 ? index + 1 : 0;
     }
-    std::int32_t DrawSevenKind() { return sevenKindTable.Pick(random.NextRandom() & 0xffff); }
-    std::int32_t DrawJacRole() { return jacRoleTable.Pick(random.NextRandom() & 0xffff); }
-    std::int32_t DrawJacTawara() { return jacTawaraTable.Pick(random.NextRandom() & 1); }
-    std::int32_t DrawRtLength() { return rtLengthTable.Pick(random.NextRandom() % 640); }
+    std::int32_t DrawSevenKind()
+    {
+        return sevenKindTable.Pick(NumberMod(table_weights::kSevenKindRange));
+    }
+    std::int32_t DrawJacRole()
+    {
+        return jacRoleTable.Pick(NumberMod(table_weights::kJacRoleRange));
+    }
+    std::int32_t DrawJacTawara()
+    {
+        return jacTawaraTable.Pick(NumberMod(table_weights::kJacTawaraRange));
+    }
+    std::int32_t DrawRtLength()
+    {
+        return rtLengthTable.Pick(NumberMod(table_weights::kRtLengthRange));
+    }
 
     std::int32_t NextRandom() { return random.NextRandom(); }
+
+    // Calls visit(table) for each of the 63 tables, in their declared order.
+    template <class Visit>
+    void ForEachTable(Visit&& visit) const
+    {
+        for (const auto& table : smallRoleTable)
+            visit(table);
+        for (const auto& table : bonusFlagTable)
+            visit(table);
+        for (const auto* table : { &bigControlTable, &regControlTable, &cherryControlTable,
+                 &matsuControlTable, &hazureControlTable })
+            visit(*table);
+        for (const auto& table : bonusKindTable)
+            visit(table);
+        for (const auto& table : nextModeTable)
+            visit(table);
+        for (const auto& table : countdownTable)
+            visit(table);
+        for (const auto* table :
+            { &bigRoleTable, &sevenKindTable, &jacRoleTable, &jacTawaraTable, &rtLengthTable })
+            visit(*table);
+    }
+
+    // Which of the five countdown tables DrawCountdown uses: modes 0 and 1 have one for settings
+    // 1 to 3 and one for 4 to 6, mode 2 one for every setting.
+    static std::size_t CountdownTableIndex(std::int32_t s, std::int32_t m)
+    {
+        assert(IsValidSetting(s));
+        if (ModeIndex(m) == 0)
+            return s <= 3 ? 0 : 1;
+        if (m == 1)
+            return s <= 3 ? 2 : 3;
+        return 4;
+    }
 
     // State, in the machine's declared order.
     std::int32_t setting = 1;
@@ -235,12 +288,13 @@ private:
         return static_cast<std::size_t>(m);
     }
 
-    // The countdowns a 特殊制御 state sets: BIG and REG win their bonus in the next and the
-    // third game, チェリー and 松 in one of the next four, 純ハズレ in exactly 32.
-    static constexpr std::int32_t kBigControlCountdown = 1;
-    static constexpr std::int32_t kRegControlCountdown = 3;
-    static constexpr std::int32_t kShortControlGames = 4;
-    static constexpr std::int32_t kHazureControlCountdown = 32;
+    // A number of the generator reduced mod `range`. The generator's numbers are never
+    // negative, so the unsigned remainder is the same and folds to a mask for powers of two.
+    std::int32_t NumberMod(std::int32_t range)
+    {
+        const auto number = static_cast<std::uint32_t>(random.NextRandom());
+        return static_cast<std::int32_t>(number % static_cast<std::uint32_t>(range));
+    }
 
     // The first game of a bonus chooses the mode: 3 after 特殊制御 松 or during an RT, kept for a
     // stocked BIG (which takes one from the stock), drawn otherwise. A running RT ends.

@@ -15,6 +15,19 @@ constexpr std::int64_t Total(const std::array<std::int32_t, N>& weights)
     return total;
 }
 
+// The ranges the draws reduce the generator's numbers to (mod N), one per draw.
+inline constexpr std::int32_t kSmallRoleRange = 65536;
+inline constexpr std::int32_t kBonusFlagRange = 65536;
+inline constexpr std::int32_t kControlRange = 4096;
+inline constexpr std::int32_t kBonusKindRange = 128;
+inline constexpr std::int32_t kNextModeRange = 128;
+inline constexpr std::int32_t kCountdownRange = 4096;
+inline constexpr std::int32_t kBigRoleRange = 65536;
+inline constexpr std::int32_t kSevenKindRange = 65536;
+inline constexpr std::int32_t kJacRoleRange = 65536;
+inline constexpr std::int32_t kJacTawaraRange = 2;
+inline constexpr std::int32_t kRtLengthRange = 640;
+
 // Small roles by setting 1..6: チェリー, 俵, 松, リプレイ, 純ハズレ (drawn mod 65536).
 inline constexpr std::array<std::array<std::int32_t, 5>, 6> kSmallRole = { {
     { 800, 5900, 700, 8992, 20 },

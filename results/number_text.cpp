@@ -97,10 +97,15 @@ std::string DecimalText(double value)
         return "";
     if (value == 0)
         return "0";
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    const int most = std::max(0, 9 - exponent);
+    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    std::string text = FixedText(value, std::max(0, 9 - exponent));
+    // Rounding may carry into the next power of ten (0.99999999999 gives "1.0000000000"): count
+    // the digits from the rounded value, so that 1 reads "1.00000" however it was reached.
+    if (std::fabs(std::strtod(text.c_str(), nullptr)) >= std::pow(10.0, exponent + 1)) {
+        ++exponent;
+        text = FixedText(value, std::max(0, 9 - exponent));
+    }
     const int least = std::max(0, 5 - exponent);
-    std::string text = FixedText(value, most);
     const std::size_t point = text.find('.');
     if (point == std::string::npos)
         return text;
@@ -111,6 +116,16 @@ std::string DecimalText(double value)
         keep = point;
     text.resize(keep);
     return text;
+}
+
+std::string SmallFigureText(double value)
+{
+    constexpr double kSmallest = 1e-9;
+    if (!std::isfinite(value) || value == 0 || std::fabs(value) >= kSmallest)
+        return DecimalText(value);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.9e", value);
+    return buffer;
 }
 
 std::string GroupedIntegerText(std::int64_t value)

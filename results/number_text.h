@@ -25,5 +25,9 @@ std::string RateText(std::int64_t count, std::int64_t gameCount);
 // "0" for zero, "" for NaN or an infinity (a figure that is not defined).
 std::string DecimalText(double value);
 
+// A probability or another figure that may be tiny: DecimalText from 1e-9 up, below that (but
+// not 0) ten significant digits in exponent form, "2.718281828e-250", never hundreds of zeros.
+std::string SmallFigureText(double value);
+
 // Decimal with a "," between groups of three digits: 1048575 gives "1,048,575".
 std::string GroupedIntegerText(std::int64_t value);

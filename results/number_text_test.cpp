@@ -112,6 +112,10 @@ TEST(NumberText, DecimalTextsKeepSixToTenSignificantDigits)
         { 123456789012.7, "123456789013" },
         { 1e15, "1000000000000000" },
         { -0.5, "-0.500000" },
+        // Rounding up to the next power of ten keeps six significant digits.
+        { 0.99999999999, "1.00000" },
+        { 9.99999999999, "10.0000" },
+        { -0.0999999999999, "-0.100000" },
         { 0, "0" },
         { std::numeric_limits<double>::quiet_NaN(), "" },
         { std::numeric_limits<double>::infinity(), "" },
@@ -138,4 +142,25 @@ TEST(NumberText, GroupedIntegerText)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GroupedIntegerText(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, SmallFiguresInExponentForm)
+{
+    struct Case
+    {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0.25, "0.250000" },
+        { 0.000001, "0.00000100000" },
+        { 1e-9, "0.00000000100000" },
+        { 9.99e-10, "9.990000000e-10" },
+        { 2.718281828459e-250, "2.718281828e-250" },
+        { -3e-12, "-3.000000000e-12" },
+        { 0, "0" },
+        { std::numeric_limits<double>::quiet_NaN(), "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SmallFigureText(c.value), c.text) << c.value;
 }

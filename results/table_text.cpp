@@ -1,12 +1,11 @@
 #include "results/table_text.h"
 
+#include "output/output_file.h"
+#include "output/output_stream.h"
 #include "simulation/background_run.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -54,14 +53,6 @@ void AppendLine(std::string& text, const std::vector<std::string>& cells, TableF
         AppendCell(text, cells[c], format);
     }
     text += format == TableFormat::kTsv ? "\n" : "\r\n";
-}
-
-std::string TemporaryPathBeside(const std::string& path)
-{
-    std::random_device device;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", device(), device());
-    return path + suffix;
 }
 
 } // namespace
@@ -128,36 +119,24 @@ std::string TableText(const TextTable& table, const std::vector<RowRange>& range
 TableFileResult WriteTableFile(
     const std::string& path, const TextTable& table, TableFormat format, const RunControl* control)
 {
-    const TableFileResult failure { TableFileResult::Status::kFailed,
-        "ファイル「" + path + "」に保存できませんでした。" };
-    if (path.empty())
-        return failure;
-    const std::string temporary = TemporaryPathBeside(path);
+    OutputFile file;
+    if (auto failure = file.Open(path))
+        return { TableFileResult::Status::kFailed, std::move(*failure) };
     bool complete = false;
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return failure;
+        OutputStreamBuffer buffer(file);
+        std::ostream out(&buffer);
         if (format == TableFormat::kCsv)
             out << "\xEF\xBB\xBF";
         complete = WriteTable(out, table, { { 0, table.rowCount } }, format, control);
-        out.close();
-        if (out.fail()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return failure;
-        }
+        out.flush();
     }
-    std::error_code error;
     if (!complete) {
-        std::filesystem::remove(temporary, error);
+        file.Abandon();
         return { TableFileResult::Status::kCancelled, {} };
     }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return failure;
-    }
+    if (auto failure = file.Commit())
+        return { TableFileResult::Status::kFailed, std::move(*failure) };
     return { TableFileResult::Status::kWritten, {} };
 }
 

@@ -58,9 +58,9 @@ struct TableFileResult
 };
 
 // Writes every row to `path`, a CSV file starting with the UTF-8 byte-order mark (so that
-// spreadsheet programs read the Japanese texts) or a TSV file without one. The text goes to a
-// temporary file in the same folder that replaces `path` only when complete: a cancel or an
-// error leaves `path` as it was.
+// spreadsheet programs read the Japanese texts) or a TSV file without one, by the program's
+// output rule (output/output_file.h): a file is replaced only by a complete one, so a cancel or
+// an error leaves `path` as it was; the message of an error says the system's reason.
 TableFileResult WriteTableFile(const std::string& path, const TextTable& table, TableFormat format,
     const RunControl* control = nullptr);
 

@@ -107,5 +107,17 @@ TEST_F(TableFileTest, CancelOrFailureLeavesTheFileAsItWas)
     const std::string missing = (folder / "no-folder" / "x.csv").string();
     const TableFileResult failed = WriteTableFile(missing, SampleTable(3), TableFormat::kCsv);
     EXPECT_EQ(failed.status, TableFileResult::Status::kFailed);
-    EXPECT_NE(failed.message.find(missing), std::string::npos);
+    EXPECT_EQ(failed.message,
+        "ファイル「" + missing
+            + "」に保存できませんでした: ファイルまたはフォルダがありません (No such file or "
+              "directory)。");
+
+    // A link to the file is followed: the link stays, the file it names gets the table.
+    std::filesystem::create_symlink("kept.csv", folder / "link.csv");
+    ASSERT_EQ(
+        WriteTableFile((folder / "link.csv").string(), SampleTable(3), TableFormat::kTsv).status,
+        TableFileResult::Status::kWritten);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.csv"));
+    EXPECT_EQ(ReadAll(path), TableText(SampleTable(3), { { 0, 3 } }));
+    EXPECT_EQ(FileCount(), 2u);
 }

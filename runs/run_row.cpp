@@ -1,9 +1,73 @@
 #include "runs/run_row.h"
 
+#include "runs/stream_layout.h"
+#include "machine/codes.h"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
 #include <utility>
+
+namespace {
+
+// Wide enough for any sum or product of a few 64-bit fields.
+__extension__ typedef __int128 Wide;
+
+} // namespace
+
+std::optional<std::string> CheckRunRow(const RunRow& row)
+{
+    const bool negative = row.run < 0 || row.allGames < 0 || row.medalsIn < 0 || row.medalsOut < 0
+        || row.big < 0 || row.reg < 0 || row.bigFirst < 0 || row.chain < 0 || row.maxDrought < 0
+        || std::any_of(row.koyaku.begin(), row.koyaku.end(), [](std::int32_t n) { return n < 0; });
+    if (negative)
+        return std::string("負の値があります");
+    if (row.run > kMaxRunIndex)
+        return "回の番号 (run) が0～" + std::to_string(kMaxRunIndex) + "ではありません";
+    if (!IsValidSetting(row.setting))
+        return std::string("設定 (setting) が1～6ではありません");
+    if (row.games < 1)
+        return std::string("ゲーム数 (games) が1以上ではありません");
+    if (Wide { row.medals } != Wide { row.medalsOut } - row.medalsIn)
+        return std::string("medals が out - in と一致しません");
+    if (row.allGames < row.games)
+        return std::string("all_games が games より少なくなっています");
+
+    const Wide wins = Wide { row.big } + row.reg;
+    Wide smallRoles = 0;
+    for (const std::int32_t count : row.koyaku)
+        smallRoles += count;
+    if (wins + smallRoles > row.games)
+        return std::string("big、reg と小役の回数の合計が games を超えています");
+    if (row.bigFirst > row.big || Wide { row.bigFirst } + row.chain > wins)
+        return std::string("big_first と chain が big、reg と合いません");
+    if (row.maxDrought > row.games)
+        return std::string("max_drought が games を超えています");
+
+    const Wide bonusGames = Wide { row.allGames } - row.games;
+    // Every bonus but one won on the last normal game has been played to its end.
+    const Wide leastBonusGames = Wide { kBigFirstStageGames } * row.big
+        + Wide { kRegGames } * row.reg - kBigFirstStageGames;
+    if (bonusGames > Wide { kBigLastGame } * row.big + Wide { kRegGames } * row.reg
+        || bonusGames < leastBonusGames)
+        return std::string("all_games が big、reg の回数と合いません");
+
+    Wide normalPayout = Wide { NormalGamePayout(kOutcomeBigWon) } * row.big
+        + Wide { NormalGamePayout(kOutcomeRegWon) } * row.reg;
+    for (std::size_t i = 0; i < row.koyaku.size(); ++i)
+        normalPayout += Wide { NormalGamePayout(kOutcomeCherry + static_cast<std::int32_t>(i)) }
+            * row.koyaku[i];
+    const Wide bonusPayout = Wide { row.medalsOut } - normalPayout;
+    if (bonusPayout < 0 || bonusPayout > Wide { kBonusPayout } * bonusGames)
+        return std::string("out が回数から決まる範囲にありません");
+
+    constexpr std::size_t kReplay = kOutcomeReplay - kOutcomeCherry;
+    const Wide leastBet = Wide { kBet } * (Wide { row.games } - row.koyaku[kReplay])
+        + Wide { kJacBet } * bonusGames;
+    if (row.medalsIn > Wide { kBet } * row.allGames || row.medalsIn < leastBet)
+        return std::string("in が回数から決まる範囲にありません");
+    return std::nullopt;
+}
 
 std::array<std::int64_t, kRunRowFieldCount> RunRowFields(const RunRow& row)
 {

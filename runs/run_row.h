@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,17 @@ inline constexpr std::array<ListColumn, kRunRowFieldCount> kRunListColumns { {
     { "リプレイ", 60 },
     { "純ハズレ", 60 },
 } };
+
+// Why no run of an analysis can give `row`, as a Japanese reason naming the columns, or nullopt
+// when one can. The machine's rules bound every figure: a run index within the stream layout, a
+// setting 1 to 6, at least one normal game; counts not negative; medals = out - in; at most one
+// bonus or small role per normal game (big + reg + the small roles <= games, big_first + chain
+// <= big + reg, big_first <= big, max_drought <= games); between a BIG's first stage and its
+// last game per BIG and a REG's games per REG of bonus games, the bonus won on the last normal
+// game not yet played; `out` is what the counted normal games pay plus at most a win per bonus
+// game; `in` is at most a full bet per game and at least a full bet per normal game not after
+// a replay plus a JAC bet per bonus game. Checked in exact arithmetic for any 64-bit values.
+std::optional<std::string> CheckRunRow(const RunRow& row);
 
 // The row's fields in column order, as integers.
 std::array<std::int64_t, kRunRowFieldCount> RunRowFields(const RunRow& row);

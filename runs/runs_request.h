@@ -23,7 +23,8 @@ struct RunsRequest
     bool operator==(const RunsRequest&) const = default;
 };
 
-// The most threads a request may ask for.
+// The most threads a request may ask for: far more than any machine it runs on has cores, and
+// few enough that each can have its own stack.
 inline constexpr std::int32_t kMaxRunThreads = 256;
 
 // Rows the request plays: runs, times six for all settings.

@@ -149,8 +149,11 @@ Interval WilsonInterval(std::int64_t successes, std::int64_t n, double level)
     const double denominator = 1 + z2 / count;
     const double center = (p + z2 / (2 * count)) / denominator;
     const double half = z * std::sqrt(p * (1 - p) / count + z2 / (4 * count * count)) / denominator;
-    // At k = 0 and k = n a bound is exactly 0 or 1; rounding must not move it outside.
-    return { std::max(0.0, center - half), std::min(1.0, center + half) };
+    // At k = 0 and k = n a bound is exactly 0 or 1; rounding must neither move it outside nor
+    // leave a residue such as 2.8e-17 for a bound that is 0.
+    const double low = successes <= 0 ? 0.0 : std::max(0.0, center - half);
+    const double high = successes >= n ? 1.0 : std::min(1.0, center + half);
+    return { low, high };
 }
 
 std::vector<double> FreedmanDiaconisEdges(std::span<const double> sorted, std::int32_t maxBins)
@@ -167,7 +170,10 @@ std::vector<double> FreedmanDiaconisEdges(std::span<const double> sorted, std::i
     std::int64_t bins = 1;
     if (width != 0) {
         width = std::max(width, 1.0); // integer data: no bin narrower than one medal
-        bins = static_cast<std::int64_t>(std::ceil((last - first) / width));
+        // Limited before the conversion: a range of 64-bit values may need more bins than
+        // 64 bits count.
+        bins = static_cast<std::int64_t>(
+            std::min(std::ceil((last - first) / width), static_cast<double>(maxBins)));
     }
     bins = std::clamp<std::int64_t>(bins, 1, maxBins);
     std::vector<double> edges(static_cast<std::size_t>(bins + 1));

@@ -79,8 +79,11 @@ TEST(Statistics, IntervalsFollowTheirFormulas)
         EXPECT_NEAR(interval.low, c.low, 5e-5);
         EXPECT_NEAR(interval.high, c.high, 5e-5);
     }
-    EXPECT_EQ(WilsonInterval(0, 20, 0.95).low, 0.0);
-    EXPECT_EQ(WilsonInterval(7, 7, 0.95).high, 1.0);
+    // No successes: the lower bound is 0 itself, never a rounding residue; all: the upper is 1.
+    for (std::int64_t n = 1; n <= 5000; ++n) {
+        ASSERT_EQ(WilsonInterval(0, n, 0.95).low, 0.0) << n;
+        ASSERT_EQ(WilsonInterval(n, n, 0.95).high, 1.0) << n;
+    }
     EXPECT_TRUE(std::isnan(WilsonInterval(0, 0, 0.95).low));
 
     // Ratio 5500 / 5000 = 1.1 over five runs with residuals -400, -210, -90, 100, 600:
@@ -115,8 +118,11 @@ TEST(Statistics, FreedmanDiaconisBinsAndTheirCounts)
         for (std::size_t i = 0; i < edges.size(); ++i)
             EXPECT_DOUBLE_EQ(edges[i], c.edges[i]) << i;
     }
-    // Too many bins are capped.
+    // Too many bins are capped, also when there are more than 64 bits can count: the range of
+    // 64-bit balances over bins of about one medal.
     EXPECT_EQ(FreedmanDiaconisEdges(std::vector<double> { 0, 1, 2, 3, 100000 }, 50).size(), 51u);
+    const std::vector<double> widest { -9223372036854775808.0, 0, 0, 1, 1, 9223372036854775807.0 };
+    EXPECT_EQ(FreedmanDiaconisEdges(widest, 1000).size(), 1001u);
 
     const std::vector<double> edges { -300, -300 + 1000.0 / 3, -300 + 2000.0 / 3, 700 };
     struct Bin

@@ -6,19 +6,41 @@
 #   scripts/analyze-sharded.sh --games 8000 --runs 100000 --setting all [--seed K]
 #       [--shards M] [--sshlogin LOGINS] [--tool PATH] [--out DIR] [--tables]
 #
-#   --shards M       number of pieces (default: 4 per core of this machine)
+#   --runs N         runs of the whole analysis: a decimal integer (leading zeros are decimal,
+#                    010 is ten; the tool's hexadecimal forms are refused here)
+#   --shards M       number of pieces, a decimal integer (default: 4 per core of this machine;
+#                    at most --runs)
 #   --sshlogin L     GNU parallel's --sshlogin list ("8/alice@node1,node2", ":" is this machine);
 #                    zoruravuv-sim must be installed at the same path there (see --tool)
 #   --tool PATH      zoruravuv-sim to run (default: build/cli/zoruravuv-sim, then PATH)
-#   --out DIR        where the shards' row files and rows.tsv (all runs) go (default: a new
-#                    folder under /tmp)
+#   --out DIR        where the shards' row files and rows.tsv (all runs) go: a new or empty
+#                    folder, so no earlier analysis mixes in (default: a new folder under /tmp)
 #   --tables         also print the tab-separated [分析結果] table
+# --games, --setting and --seed are passed to the tool as they are and checked by it first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-    sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
+}
+
+refuse() {
+    echo "$1" >&2
+    exit 2
+}
+
+# A count read as decimal digits only, from 1 to 2147483647 (the tool's largest integer).
+decimal_count() {
+    local name=$1 text=$2 digits
+    case "$text" in
+    '' | *[!0-9]*) refuse "$name は、1以上の10進の整数にしてください: '$text'" ;;
+    esac
+    digits=$(printf '%s' "$text" | sed 's/^0*//')
+    if [ -z "$digits" ] || [ "${#digits}" -gt 10 ] || [ "$((10#$digits))" -gt 2147483647 ]; then
+        refuse "$name は、1～2147483647の10進の整数にしてください: '$text'"
+    fi
+    echo "$((10#$digits))"
 }
 
 games="" runs="" setting="" seed="" shards="" sshlogin="" out="" tables=""
@@ -26,50 +48,85 @@ tool="$root/build/cli/zoruravuv-sim"
 [ -x "$tool" ] || tool=$(command -v zoruravuv-sim || true)
 while [ $# -gt 0 ]; do
     case "$1" in
-    --games) games=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --setting) setting=$2; shift 2 ;;
-    --seed) seed=$2; shift 2 ;;
-    --shards) shards=$2; shift 2 ;;
-    --sshlogin) sshlogin=$2; shift 2 ;;
-    --tool) tool=$2; shift 2 ;;
-    --out) out=$2; shift 2 ;;
-    --tables) tables=--tables; shift ;;
-    *) usage ;;
+    --tables)
+        tables=--tables
+        shift
+        continue
+        ;;
+    --games | --runs | --setting | --seed | --shards | --sshlogin | --tool | --out)
+        [ $# -ge 2 ] || refuse "$1 には値が必要です。"
+        ;;
+    *)
+        echo "不明なオプションです: $1" >&2
+        usage
+        ;;
     esac
+    case "$1" in
+    --games) games=$2 ;;
+    --runs) runs=$2 ;;
+    --setting) setting=$2 ;;
+    --seed) seed=$2 ;;
+    --shards) shards=$2 ;;
+    --sshlogin) sshlogin=$2 ;;
+    --tool) tool=$2 ;;
+    --out) out=$2 ;;
+    esac
+    shift 2
 done
 [ -n "$games" ] && [ -n "$runs" ] && [ -n "$setting" ] || usage
-[ -n "$tool" ] && [ -x "$tool" ] || { echo "zoruravuv-sim が見つかりません (--tool)。" >&2; exit 2; }
-command -v parallel >/dev/null || { echo "GNU parallel が必要です。" >&2; exit 2; }
-case "$runs" in '' | *[!0-9]*) echo "--runs は、1以上の整数にしてください。" >&2; exit 2 ;; esac
-[ "$runs" -ge 1 ] || { echo "--runs は、1以上の整数にしてください。" >&2; exit 2; }
-# One seed for every shard: the clock's, once, when none is given.
-seed=${seed:-$(date +%s)}
-shards=${shards:-$((4 * $(nproc)))}
+[ -n "$tool" ] && [ -f "$tool" ] && [ -x "$tool" ] \
+    || refuse "zoruravuv-sim が見つかりません (--tool): '$tool'"
+command -v parallel >/dev/null || refuse "GNU parallel が必要です。"
+runs=$(decimal_count --runs "$runs")
+shards=$(decimal_count --shards "${shards:-$((4 * $(nproc)))}")
 [ "$shards" -le "$runs" ] || shards=$runs
-out=${out:-$(mktemp -d /tmp/zoruravuv-shards.XXXXXX)}
-mkdir -p "$out"
 
-# Check the inputs once, on a single run, before any shard starts.
-"$tool" analyze --games "$games" --runs 1 --setting "$setting" --seed "$seed" >/dev/null
+# The tool checks the other inputs once, on the last run, before any shard starts, and says the
+# seed it takes (the clock's, once for every shard, when none is given).
+seedOption=()
+[ -n "$seed" ] && seedOption=(--seed "$seed")
+seed=$("$tool" analyze --games "$games" --runs 1 --setting "$setting" "${seedOption[@]}" \
+    --first-run "$((runs - 1))" | sed -n 's/^シード://p')
 
-# One line per shard: its number, first run and run count.
-plan=$(for ((s = 0; s < shards; s++)); do
+# A folder of this analysis alone: a new one, or one that holds nothing yet.
+if [ -z "$out" ]; then
+    out=$(mktemp -d /tmp/zoruravuv-shards.XXXXXX)
+elif [ -e "$out" ] || [ -L "$out" ]; then
+    [ -d "$out" ] || refuse "--out は、フォルダにしてください: '$out'"
+    [ -z "$(ls -A "$out")" ] \
+        || refuse "--out のフォルダ「$out」は空ではありません。前の分析の行ファイルが混ざらないよう、空のフォルダか新しい名前を指定してください。"
+else
+    mkdir -p "$out"
+fi
+
+# One line per shard: its row file, first run and run count. The names sort in shard order.
+width=${#shards}
+[ "$width" -ge 4 ] || width=4
+names=()
+plan=""
+for ((s = 0; s < shards; s++)); do
     first=$((s * runs / shards))
     next=$(((s + 1) * runs / shards))
-    printf '%04d %d %d\n' "$s" "$first" "$((next - first))"
-done)
+    printf -v name "rows-%0${width}d.tsv" "$s"
+    names+=("$name")
+    plan+="$name $first $((next - first))"$'\n'
+done
 
 remote=()
-[ -n "$sshlogin" ] && remote=(--sshlogin "$sshlogin" --return 'rows-{1}.tsv' --cleanup)
+[ -n "$sshlogin" ] && remote=(--sshlogin "$sshlogin" --return '{1}' --cleanup)
 echo "シード:$seed  分割数:$shards  行ファイル:$out" >&2
-(cd "$out" && printf '%s\n' "$plan" | parallel --colsep ' ' --halt now,fail=1 "${remote[@]}" \
-    "$tool" analyze --games "$games" --runs '{3}' --setting "'$setting'" --seed "$seed" \
-    --first-run '{2}' --threads 1 --rows 'rows-{1}.tsv' '>' /dev/null)
+# -q: every argument reaches the tool as it is, with no second shell expansion.
+(cd "$out" && printf '%s' "$plan" | parallel -q --colsep ' ' --halt now,fail=1 "${remote[@]}" \
+    "$tool" analyze --games "$games" --runs '{3}' --setting "$setting" --seed "$seed" \
+    --first-run '{2}' --threads 1 --rows '{1}' >/dev/null)
 
-# The whole analysis' row file: the shards in run order, the header once.
-shopt -s nullglob
-files=("$out"/rows-[0-9][0-9][0-9][0-9].tsv)
-{ head -n 1 "${files[0]}"; for f in "${files[@]}"; do tail -n +2 "$f"; done; } >"$out/rows.tsv"
+# The whole analysis' row file: exactly this analysis' shards, in run order, the header once.
+for name in "${names[@]}"; do
+    [ -f "$out/$name" ] || { echo "分割の行ファイル「$out/$name」がありません。" >&2; exit 1; }
+done
+{
+    head -n 1 "$out/${names[0]}"
+    for name in "${names[@]}"; do tail -n +2 "$out/$name"; done
+} >"$out/rows.tsv"
 echo "シード:$seed"
 "$tool" summarize "$out/rows.tsv" $tables

@@ -1,16 +1,19 @@
 #include "simfile/simulation_file.h"
 
+#include "output/system_error_text.h"
 #include "simfile/simulation_file_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -198,18 +201,34 @@ ReadFileResult DecodeSimulationFile(std::span<const std::byte> bytes, const Memo
 
 ReadFileResult ReadSimulationFile(const std::string& path, const MemoryBudget& budget)
 {
-    const std::string cannotOpen = "ファイル「" + path + "」を開けませんでした。";
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return Failure(ReadFailure::kCannotOpen, cannotOpen);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return Failure(ReadFailure::kCannotOpen, cannotOpen);
+    const auto cannotOpen = [&](const std::string& reason) {
+        return Failure(ReadFailure::kCannotOpen,
+            "ファイル「" + path + "」を開けませんでした: " + reason + "。");
+    };
+    // Opened without waiting, and only a regular file is read: a pipe without a writer would
+    // hold the open forever, and a device may never end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return cannotOpen(SystemErrorText(errno));
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const std::string reason = NotRegularFileText(status.st_mode);
+        ::close(fd);
+        return cannotOpen(reason.empty() ? SystemErrorText(EIO) : reason);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        return cannotOpen(SystemErrorText(errno));
+    }
 
     const std::uint64_t maxRecords = budget.MaxFileRecords();
     Decoder decoder(maxRecords);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kHeaderBytes) {
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (size > kHeaderBytes) {
         const std::uint64_t records = (size - kHeaderBytes) / kRecordBytes;
         if (records > maxRecords)
             return Failure(ReadFailure::kTooLarge, kTooLargeMessage);
@@ -224,8 +243,9 @@ ReadFileResult ReadSimulationFile(const std::string& path, const MemoryBudget& b
             break;
         if (got < kRecordsPerChunk * kRecordBytes) {
             if (std::ferror(file.get()))
-                return Failure(
-                    ReadFailure::kCannotRead, "ファイル「" + path + "」を読み込めませんでした。");
+                return Failure(ReadFailure::kCannotRead,
+                    "ファイル「" + path + "」を読み込めませんでした: " + SystemErrorText(errno)
+                        + "。");
             break;
         }
     }

@@ -30,10 +30,10 @@ struct FileResult
     std::string message; // why it failed, for the user; empty when ok
 };
 
-// Writes the file completely to a temporary file in the same folder and renames it over
-// `path`, so an existing file is replaced only by a complete new one (see
-// SimulationFileWriter, which writes it). Any error (cannot create, short write, failed flush
-// or close, failed rename) is a failure.
+// Writes the file by the program's output rule (see SimulationFileWriter, which writes it): an
+// existing file is replaced only by a complete new one, a device or pipe is written in place.
+// Any error (cannot create, short write, failed close, failed rename) is a failure whose
+// message says the system's reason.
 FileResult WriteSimulationFile(
     const std::string& path, const RunHeader& header, const GameHistory& history);
 
@@ -56,8 +56,9 @@ struct ReadFileResult
     GameHistory history;
 };
 
-// Reads any file: never holds more records than `budget` allows to read and show, never crashes,
-// and refuses a file that is not a simulation file.
+// Reads any regular file: never holds more records than `budget` allows to read and show, never
+// crashes, and refuses a file that is not a simulation file. Anything else (a folder, a device,
+// a pipe) is refused at once, without waiting for it, as kCannotOpen.
 ReadFileResult ReadSimulationFile(const std::string& path, const MemoryBudget& budget);
 
 // Decodes the bytes of a file, by the same rules.

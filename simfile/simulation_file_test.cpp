@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -246,4 +247,44 @@ TEST_F(SimulationFileOnDisk, ReadErrors)
     EXPECT_EQ(foreign.status.message,
         "ファイル「" + image.string() + "」はシミュレーションファイルではありません。");
     EXPECT_EQ(ReadSimulationFile(odd.string(), MemoryBudget(75)).failure, ReadFailure::kTooLarge);
+}
+
+TEST_F(SimulationFileOnDisk, OnlyRegularFilesAreRead)
+{
+    // Nothing here waits: a pipe without a writer is refused at once, as are devices (which may
+    // never end) and folders, each with what it is; a link leads to what it names.
+    ASSERT_EQ(::mkfifo((folder / "pipe.hbx").c_str(), 0600), 0);
+    fs::create_symlink("pipe.hbx", folder / "to-pipe.hbx");
+    fs::create_directory(folder / "dir.hbx");
+    const fs::path file = folder / "run.hbx";
+    WriteAll(file, EncodeSimulationFile({ 3, 2 }, TwoGames()));
+    fs::create_symlink("run.hbx", folder / "to-run.hbx");
+    struct Case
+    {
+        std::string path;
+        const char* reason; // "" when it is read
+    };
+    const Case cases[] = {
+        { (folder / "pipe.hbx").string(), "パイプです" },
+        { (folder / "to-pipe.hbx").string(), "パイプです" },
+        { "/dev/zero", "デバイスです" },
+        { "/dev/null", "デバイスです" },
+        { (folder / "dir.hbx").string(), "フォルダです" },
+        { (folder / "absent.hbx").string(), "ファイルまたはフォルダがありません" },
+        { (folder / "to-run.hbx").string(), "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ReadFileResult read = ReadSimulationFile(c.path, kAmple);
+        if (c.reason[0] == '\0') {
+            EXPECT_TRUE(read.status.ok) << read.status.message;
+            EXPECT_EQ(read.history, TwoGames());
+            continue;
+        }
+        EXPECT_EQ(read.failure, ReadFailure::kCannotOpen);
+        EXPECT_EQ(read.status.message,
+            "ファイル「" + c.path + "」を開けませんでした: " + c.reason
+                + (c.path.ends_with("absent.hbx") ? " (No such file or directory)。" : "。"));
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe.hbx"));
 }

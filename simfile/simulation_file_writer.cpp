@@ -1,11 +1,11 @@
 #include "simfile/simulation_file_writer.h"
 
+#include "output/temporary_files.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
-#include <random>
-#include <system_error>
 
 namespace {
 
@@ -27,24 +27,6 @@ void StoreLittle(unsigned char* out, std::int32_t value)
     if constexpr (std::endian::native == std::endian::big)
         bits = __builtin_bswap32(bits);
     std::memcpy(out, &bits, 4);
-}
-
-std::string TemporaryPathBeside(const std::string& path)
-{
-    std::random_device device;
-    std::mt19937_64 engine((static_cast<std::uint64_t>(device()) << 32) ^ device());
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(engine()));
-    return path + suffix;
-}
-
-// A target that exists and can be neither replaced by a rename nor refused as a folder.
-bool WrittenInPlace(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
-        && !std::filesystem::is_directory(status);
 }
 
 } // namespace
@@ -99,24 +81,9 @@ SimulationFileWriter::~SimulationFileWriter() { Abandon(); }
 FileResult SimulationFileWriter::Open(const std::string& path, const RunHeader& header)
 {
     Abandon();
-    target = path;
     failed = false;
-    if (path.empty())
-        return Failure();
-    if (WrittenInPlace(path)) {
-        file = std::fopen(path.c_str(), "wb");
-    } else {
-        for (int attempt = 0; attempt < 8 && file == nullptr; ++attempt) {
-            temporary = TemporaryPathBeside(path);
-            file = std::fopen(temporary.c_str(), "wbx");
-        }
-    }
-    if (file == nullptr) {
-        temporary.clear();
-        return Failure();
-    }
-    // Writes go out in whole buffers of our own; the stream adds no copy of its own.
-    std::setvbuf(file, nullptr, _IONBF, 0);
+    if (auto failure = file.Open(path))
+        return { false, std::move(*failure) };
     if (!buffer)
         buffer.reset(new unsigned char[kBufferBytes]);
     EncodeSimulationHeader(header, buffer.get());
@@ -126,7 +93,7 @@ FileResult SimulationFileWriter::Open(const std::string& path, const RunHeader& 
 
 bool SimulationFileWriter::Append(const GameBlock& games)
 {
-    if (file == nullptr || failed)
+    if (!file.IsOpen() || failed)
         return false;
     if constexpr (std::endian::native == std::endian::little) {
         // A large block of records is written straight from where it lies, after what is
@@ -136,8 +103,7 @@ bool SimulationFileWriter::Append(const GameBlock& games)
         if (records != nullptr && bytes >= kDirectWriteBytes) {
             if (!Flush())
                 return false;
-            if (std::fwrite(records, 1, bytes, file) != bytes)
-                failed = true;
+            failed = !file.Write(records, bytes);
             return !failed;
         }
     }
@@ -162,46 +128,44 @@ bool SimulationFileWriter::Append(const GameBlock& games)
 
 bool SimulationFileWriter::Flush()
 {
-    if (std::fwrite(buffer.get(), 1, bufferedBytes, file) != bufferedBytes)
-        failed = true;
+    failed = !file.Write(buffer.get(), bufferedBytes) || failed;
     bufferedBytes = 0;
     return !failed;
 }
 
 FileResult SimulationFileWriter::Commit()
 {
-    if (file == nullptr)
-        return Failure();
-    bool written = !failed && Flush();
-    written = std::fflush(file) == 0 && std::ferror(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    file = nullptr;
-    std::error_code error;
-    if (written && !temporary.empty())
-        std::filesystem::rename(temporary, target, error);
-    if (!written || error) {
-        Abandon();
-        return Failure();
-    }
-    temporary.clear();
+    if (file.IsOpen() && !failed)
+        Flush();
+    bufferedBytes = 0;
+    if (auto failure = file.Commit())
+        return { false, std::move(*failure) };
     return { true, {} };
 }
 
 void SimulationFileWriter::Abandon()
 {
-    if (file != nullptr) {
-        std::fclose(file);
-        file = nullptr;
-    }
-    if (!temporary.empty()) {
-        std::error_code error;
-        std::filesystem::remove(temporary, error);
-        temporary.clear();
-    }
+    file.Abandon();
     bufferedBytes = 0;
 }
 
-FileResult SimulationFileWriter::Failure() const
+bool StartsLikeSimulationFile(std::span<const unsigned char> head, std::uint64_t size)
 {
-    return { false, "ファイル「" + target + "」に保存できませんでした。" };
+    const std::size_t whole = std::min<std::uint64_t>(head.size(), size);
+    if (whole < kHeaderBytes)
+        return false;
+    const std::size_t records = (whole - kHeaderBytes) / kRecordBytes;
+    const ReadFileResult read = DecodeSimulationFile(
+        std::as_bytes(head.first(kHeaderBytes + records * kRecordBytes)), MemoryBudget(1ull << 40));
+    return read.status.ok;
+}
+
+std::vector<std::string> RemoveStaleSimulationTemporaries(const std::string& path)
+{
+    int error = 0;
+    const std::string target = FollowOutputLinks(path, error);
+    if (error != 0)
+        return {};
+    return RemoveStaleTemporaries(
+        std::filesystem::path(target).parent_path().string(), StartsLikeSimulationFile);
 }

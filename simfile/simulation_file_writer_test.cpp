@@ -1,8 +1,8 @@
-#include "simfile/file_size_limit_test_util.h"
 #include "simfile/simulation_file.h"
 #include "simfile/simulation_file_writer.h"
 #include "simulation/game_block_test_util.h"
 #include "simulation/simulation_run.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
 #include <algorithm>
@@ -146,14 +146,16 @@ TEST_F(SimulationFileWriterOnDisk, FailuresLeaveTheTargetAsItWas)
         const char* name;
         fs::path path;
         rlim_t sizeLimit; // 0: none
+        const char* reason; // the system's reason the message gives
     };
     const Case cases[] = {
-        { "missing folder", folder / "missing" / "x.hbx", 0 },
-        { "a folder", folder / "dir.hbx", 0 },
-        { "empty name", "", 0 },
-        { "disk full over an old file", existing, 4096 },
-        { "disk full, new file", folder / "new.hbx", 100000 },
-        { "disk full at the last write", folder / "new.hbx", 8 + 40 * history.size() - 1 },
+        { "missing folder", folder / "missing" / "x.hbx", 0, "フォルダがありません" },
+        { "a folder", folder / "dir.hbx", 0, "フォルダです" },
+        { "empty name", "", 0, "ありません" },
+        { "disk full over an old file", existing, 4096, "大きすぎます" },
+        { "disk full, new file", folder / "new.hbx", 100000, "大きすぎます" },
+        { "disk full at the last write", folder / "new.hbx", 8 + 40 * history.size() - 1,
+            "大きすぎます" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,8 +168,11 @@ TEST_F(SimulationFileWriterOnDisk, FailuresLeaveTheTargetAsItWas)
                     c.path.string(), header, history, GameBlockSize(layout), layout);
             }
             EXPECT_FALSE(result.ok);
-            EXPECT_EQ(
-                result.message, "ファイル「" + c.path.string() + "」に保存できませんでした。");
+            EXPECT_EQ(result.message.rfind(
+                          "ファイル「" + c.path.string() + "」に保存できませんでした: ", 0),
+                0u)
+                << result.message;
+            EXPECT_NE(result.message.find(c.reason), std::string::npos) << result.message;
             EXPECT_EQ(ReadAll(existing), "previous contents");
             EXPECT_TRUE(fs::is_directory(folder / "dir.hbx"));
             EXPECT_EQ(FileNames(), (std::vector<std::string> { "dir.hbx", "old.hbx" }));
@@ -213,6 +218,79 @@ TEST_F(SimulationFileWriterOnDisk, DevicesAndPipesAreWrittenInPlace)
         GTEST_SKIP() << "no /dev/full here";
     const FileResult full = WriteInBlocks("/dev/full", header, history, 2048);
     EXPECT_FALSE(full.ok);
-    EXPECT_EQ(full.message, "ファイル「/dev/full」に保存できませんでした。");
+    EXPECT_EQ(full.message,
+        "ファイル「/dev/full」に保存できませんでした: ディスクに空きがありません (No space left on "
+        "device)。");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(SimulationFileWriterOnDisk, LinksAndLongNamesLeadToTheFileTheyName)
+{
+    RunHeader header;
+    const GameHistory history = PlayedRun(13, 3000, header);
+    const std::string expected = EncodeSimulationFile(header, history);
+    const std::string longName = std::string(246, 'r') + ".hbx"; // 250 bytes
+    std::ofstream(folder / "old.hbx", std::ios::binary) << "previous contents";
+    fs::permissions(folder / "old.hbx", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink("old.hbx", folder / "link.hbx");
+    fs::create_symlink("made.hbx", folder / "dangling.hbx");
+
+    for (const std::string& name :
+        { std::string("link.hbx"), std::string("dangling.hbx"), longName, longName }) {
+        SCOPED_TRACE(name.size());
+        const FileResult written = WriteInBlocks(Path(name.c_str()), header, history, 1000);
+        ASSERT_TRUE(written.ok) << written.message;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "link.hbx"));
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling.hbx"));
+    EXPECT_EQ(ReadAll(folder / "old.hbx"), expected);
+    EXPECT_EQ(fs::status(folder / "old.hbx").permissions(),
+        fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(ReadAll(folder / "made.hbx"), expected);
+    EXPECT_EQ(ReadAll(folder / longName), expected);
+    EXPECT_EQ(FileNames(),
+        (std::vector<std::string> { "dangling.hbx", "link.hbx", "made.hbx", "old.hbx", longName }));
+}
+
+TEST_F(SimulationFileWriterOnDisk, TemporaryFilesLeftBehindAreRecognisedAndRemoved)
+{
+    RunHeader header;
+    const GameHistory history = PlayedRun(17, 500, header);
+    const std::string file = EncodeSimulationFile(header, history);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool removed;
+    };
+    const Case cases[] = {
+        { ".zoruravuv-00000000000000b1.tmp", file, true },
+        { ".zoruravuv-00000000000000b2.tmp", file.substr(0, 8 + 40 * 7 + 13), true }, // cut short
+        { ".zoruravuv-00000000000000b3.tmp", file.substr(0, 8), true }, // the header alone
+        { ".zoruravuv-00000000000000b4.tmp", file.substr(0, 7), false }, // not even a header
+        { ".zoruravuv-00000000000000b5.tmp", "run\tsetting\tgames\n", false }, // a row file
+        { ".zoruravuv-00000000000000b6.tmp", std::string("\x07\0\0\0\x10\0\0\0", 8), false },
+        { ".zoruravuv-00000000000000b7.tmp", file.substr(0, 8) + std::string(40, '\x7f'),
+            false }, // a bad first record
+        { "run.hbx.0123456789abcdef.tmp", file, false }, // not a name this program gives
+        { "run.hbx", file, false },
+    };
+    for (const Case& c : cases)
+        std::ofstream(folder / c.name, std::ios::binary) << c.bytes;
+    SimulationFileWriter live;
+    ASSERT_TRUE(live.Open(Path("run.hbx"), header).ok);
+    ASSERT_TRUE(live.Append(history.Block(0, history.size())));
+
+    std::vector<std::string> removed = RemoveStaleSimulationTemporaries(Path("run.hbx"));
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+        if (c.removed)
+            expected.push_back(c.name);
+    }
+    EXPECT_EQ(removed, expected);
+    // The file being written is not touched.
+    ASSERT_TRUE(live.Commit().ok);
+    EXPECT_EQ(ReadAll(folder / "run.hbx"), file);
 }

@@ -69,7 +69,66 @@ std::optional<std::int32_t> ConvertInteger(std::string_view text)
     return static_cast<std::int32_t>(magnitude);
 }
 
+namespace {
+
+enum class Overflow { None, High, Low, Hex };
+
+// Whether a text that ConvertInteger rejects is a well-formed integer beyond 32 bits.
+Overflow OverflowOf(std::string_view text)
+{
+    if (ConvertInteger(text))
+        return Overflow::None;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::string_view rest = text.substr(i);
+    bool hex = false;
+    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
+        hex = true;
+        rest.remove_prefix(1);
+    } else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        hex = true;
+        rest.remove_prefix(2);
+    }
+    if (rest.empty())
+        return Overflow::None;
+    for (char c : rest) {
+        if (hex ? HexDigit(c) < 0 : (c < '0' || c > '9'))
+            return Overflow::None;
+    }
+    if (hex)
+        return Overflow::Hex;
+    return negative ? Overflow::Low : Overflow::High;
+}
+
+} // namespace
+
 std::string ConversionErrorText(std::string_view text)
+{
+    std::string message = "'";
+    message += text;
+    switch (OverflowOf(text)) {
+    case Overflow::High:
+        message += "' は大きすぎます。2,147,483,647以下にしてください";
+        break;
+    case Overflow::Low:
+        message += "' は小さすぎます。-2,147,483,648以上にしてください";
+        break;
+    case Overflow::Hex:
+        message += "' は大きすぎます。16進数は$FFFFFFFF以下にしてください";
+        break;
+    case Overflow::None:
+        return NotAnIntegerText(text);
+    }
+    return message;
+}
+
+std::string NotAnIntegerText(std::string_view text)
 {
     std::string message = "'";
     message += text;

@@ -57,8 +57,32 @@ TEST(IntegerConversion, AcceptsAndRejects)
     }
 }
 
-TEST(IntegerConversion, ErrorTextQuotesTheText)
+TEST(IntegerConversion, ErrorTextQuotesTheTextAndSaysWhenItIsOutOfRange)
 {
-    EXPECT_EQ(ConversionErrorText("abc"), "'abc' は整数ではありません");
-    EXPECT_EQ(ConversionErrorText(""), "'' は整数ではありません");
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "abc", "'abc' は整数ではありません" },
+        { "", "'' は整数ではありません" },
+        { "12 ", "'12 ' は整数ではありません" },
+        { "1e9", "'1e9' は整数ではありません" },
+        { "$", "'$' は整数ではありません" },
+        { "$12345678x", "'$12345678x' は整数ではありません" },
+        { "--5", "'--5' は整数ではありません" },
+        // An integer, only too large or too small for 32 bits: say so, with the limit.
+        { "99999999999", "'99999999999' は大きすぎます。2,147,483,647以下にしてください" },
+        { "2147483648", "'2147483648' は大きすぎます。2,147,483,647以下にしてください" },
+        { " +2147483648", "' +2147483648' は大きすぎます。2,147,483,647以下にしてください" },
+        { "-2147483649", "'-2147483649' は小さすぎます。-2,147,483,648以上にしてください" },
+        { "$100000000", "'$100000000' は大きすぎます。16進数は$FFFFFFFF以下にしてください" },
+        { "0x1FFFFFFFF", "'0x1FFFFFFFF' は大きすぎます。16進数は$FFFFFFFF以下にしてください" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(ConvertInteger(c.text), std::nullopt);
+        EXPECT_EQ(ConversionErrorText(c.text), c.message);
+    }
 }

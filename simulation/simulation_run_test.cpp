@@ -1,4 +1,5 @@
 #include "simulation/memory_budget.h"
+#include "simulation/run_signature.h"
 #include "simulation/simulation_run.h"
 
 #include <gtest/gtest.h>
@@ -222,25 +223,7 @@ TEST(SimulationRun, RunAfterAReplayStartsWithAFreeGame)
 // behaviour changes it; update the constant in the same commit, a refactor leaves it alone.
 TEST(SimulationRun, Signature)
 {
-    std::uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&](std::int32_t value) {
-        hash ^= static_cast<std::uint32_t>(value);
-        hash *= 1099511628211ull;
-    };
-    for (std::uint32_t seed : { 0u, 1u, 12345u, 4294967295u }) {
-        Slot slot { RandomSource(seed) };
-        for (const char* setting : { "1", "2", "3", "4", "5", "6", "?" }) {
-            GameHistory history;
-            const SettingChoice choice = setting[0] == '?'
-                ? SettingChoice { true, 0 }
-                : SettingChoice { false, setting[0] - '0' };
-            RunSimulation(slot, 20000, choice, history);
-            mix(slot.GetSetting());
-            for (std::size_t i = 0; i < GameHistory::kListCount; ++i)
-                for (std::int32_t value : history.List(i))
-                    mix(value);
-        }
-    }
     constexpr std::uint64_t kSignature = 5920030219622678136ull;
+    const std::uint64_t hash = RunSignature();
     EXPECT_EQ(hash, kSignature) << "new signature: " << hash;
 }

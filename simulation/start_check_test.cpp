@@ -30,7 +30,8 @@ TEST(StartCheck, ChecksInOrderWithTheirMessages)
         { "abc", "1", "1", Kind::PlayNumNotInteger, "'abc' は整数ではありません" },
         { "12 ", "1", "1", Kind::PlayNumNotInteger, "'12 ' は整数ではありません" },
         { "", "1", "1", Kind::PlayNumNotInteger, "'' は整数ではありません" },
-        { "2147483648", "1", "1", Kind::PlayNumNotInteger, "'2147483648' は整数ではありません" },
+        { "2147483648", "1", "1", Kind::PlayNumNotInteger,
+            "'2147483648' は大きすぎます。2,147,483,647以下にしてください" },
         { "100", "1", "0", Kind::SimNumBelowOne, "Sim回数は、1以上にしてください。" },
         { "100", "1", "x", Kind::SimNumNotInteger, "'x' は整数ではありません" },
         { "100", "7", "1", Kind::SettingInvalid, "設定は、1～6または?にしてください。" },
@@ -82,7 +83,8 @@ TEST(StartCheck, TextChecksAloneLeaveOutTheMemoryCheck)
     ASSERT_TRUE(std::holds_alternative<StartRequest>(largest));
     EXPECT_EQ(std::get<StartRequest>(largest).games, 2147483647);
     EXPECT_EQ(std::get<StartRequest>(largest).runs, 3);
-    ASSERT_TRUE(std::holds_alternative<StartRejection>(CheckStartInputs("2147483647", "6", "3", kAmple)));
+    ASSERT_TRUE(
+        std::holds_alternative<StartRejection>(CheckStartInputs("2147483647", "6", "3", kAmple)));
     for (const auto& [games, setting, runs] : { std::array { "0", "6", "1" },
              std::array { "10", "7", "1" }, std::array { "10", "6", "x" } }) {
         SCOPED_TRACE(testing::Message() << games << " / " << setting << " / " << runs);
