@@ -3,7 +3,6 @@
 #include "analysis/progress_text.h"
 #include "analysis/summary_texts.h"
 #include "app/message_texts.h"
-#include "app/owner_data_list_view.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
 #include "simulation/memory_budget.h"
@@ -26,7 +25,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <ctime>
 #include <thread>

@@ -10,12 +10,9 @@
 #include "runs/replay.h"
 #include "simulation/memory_budget.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <optional>

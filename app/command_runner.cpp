@@ -39,7 +39,7 @@ void CommandRunner::Abandon()
 }
 
 bool CommandRunner::StartWork(
-    Command command, std::function<void(JobControl&)> work, std::function<void()> finish)
+    const Command& command, std::function<void(JobControl&)> work, std::function<void()> finish)
 {
     if (busy)
         return false;
@@ -50,7 +50,7 @@ bool CommandRunner::StartWork(
     if (!worker.Start([work = std::move(work), fresh] { work(*fresh); }))
         return false;
     jobControl = std::move(fresh);
-    current = std::move(command);
+    current = command;
     pendingFinish = std::move(finish);
     busy = true;
     emit BusyChanged(true);

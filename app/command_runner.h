@@ -94,13 +94,13 @@ public:
     // Starts a command: `work(JobControl&)` on the worker, returning a result (not void), then
     // `finish(result)` on the interface thread. False, doing nothing, while a command runs.
     template <class Work, class Finish>
-    bool Start(Command command, Work work, Finish finish)
+    bool Start(const Command& command, Work work, Finish finish)
     {
         using Result = std::invoke_result_t<Work&, JobControl&>;
         static_assert(!std::is_void_v<Result>, "a command's work returns its result");
         auto result = std::make_shared<std::optional<Result>>();
         return StartWork(
-            std::move(command),
+            command,
             [work = std::move(work), result](
                 JobControl& control) mutable { result->emplace(work(control)); },
             [finish = std::move(finish), result]() mutable { finish(std::move(**result)); });
@@ -133,8 +133,8 @@ signals:
     void Finished();
 
 private:
-    bool StartWork(
-        Command command, std::function<void(JobControl&)> work, std::function<void()> finish);
+    bool StartWork(const Command& command, std::function<void(JobControl&)> work,
+        std::function<void()> finish);
     void Tick();
     void WorkEnded();
 

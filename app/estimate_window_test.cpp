@@ -26,19 +26,28 @@ namespace {
 class CountingDialogs final : public Dialogs
 {
 public:
-    void ShowInputError(QWidget*, const QString&) override { ++asked; }
-    void ShowGeneralError(QWidget*, const QString&) override { ++asked; }
-    bool RunOpenDialog(QWidget*, FileDialogState&) override { return ++asked, false; }
-    bool RunSaveDialog(QWidget*, FileDialogState&) override { return ++asked, false; }
-    void ShowAboutBox(TAboutBox&) override { ++asked; }
-    bool RunExportDialog(QWidget*, ExportDialogState&) override { return ++asked, false; }
+    void ShowInputError(QWidget* /*parent*/, const QString& /*text*/) override { ++asked; }
+    void ShowGeneralError(QWidget* /*parent*/, const QString& /*text*/) override { ++asked; }
+    bool RunOpenDialog(QWidget* /*parent*/, FileDialogState& /*state*/) override
+    {
+        return ++asked, false;
+    }
+    bool RunSaveDialog(QWidget* /*parent*/, FileDialogState& /*state*/) override
+    {
+        return ++asked, false;
+    }
+    void ShowAboutBox(TAboutBox& /*box*/) override { ++asked; }
+    bool RunExportDialog(QWidget* /*parent*/, ExportDialogState& /*state*/) override
+    {
+        return ++asked, false;
+    }
     int asked = 0;
 };
 
 class NoShell final : public Shell
 {
 public:
-    bool Open(const QUrl&, const QStringList&) override { return false; }
+    bool Open(const QUrl& /*target*/, const QStringList& /*parameters*/) override { return false; }
 };
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -98,7 +107,7 @@ private slots:
             typed.prior.toStdString() };
         const auto parsed = ParseEstimateTexts(texts);
         QVERIFY(std::holds_alternative<EstimateInput>(parsed));
-        const EstimateInput& input = std::get<EstimateInput>(parsed);
+        const auto& input = std::get<EstimateInput>(parsed);
         QCOMPARE(input.counts.hazureKnown, hazure);
         const SettingEstimate e = EstimateSetting(ShippedSettingModel(), input.counts, input.prior);
 
@@ -163,7 +172,7 @@ private slots:
         const QString accuracy = window.AccuracyText();
         QCOMPARE(window.MessageText(), QString());
 
-        QLineEdit* changed = window.findChild<QLineEdit*>(edit);
+        auto* changed = window.findChild<QLineEdit*>(edit);
         const QString before = changed->text();
         changed->setText(text);
         QCOMPARE(window.MessageText(), message);

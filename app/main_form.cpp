@@ -9,13 +9,12 @@
 #include "results/results.h"
 #include "results/summary_tables.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -25,10 +24,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -81,7 +78,7 @@ void SetGroupBoxLook(QGroupBox* box)
 
 QString ClockText(const QDateTime& now)
 {
-    const QString date = now.date().toString(QStringLiteral("yyyy/MM/dd"));
+    QString date = now.date().toString(QStringLiteral("yyyy/MM/dd"));
     if (now.time().hour() == 0 && now.time().minute() == 0 && now.time().second() == 0)
         return date;
     return date + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss"));
@@ -421,7 +418,7 @@ void TMainForm::SetLabel3Text(const QString& text)
     Label3->move(std::max(0, kLabel3Right + 1 - Label3->width()), Label3->y());
 }
 
-void TMainForm::MessagePoint(bool) { }
+void TMainForm::MessagePoint(bool /*hiddenSetting*/) { }
 
 void TMainForm::Timer1Timer() { clockPanel->setText(::ClockText(QDateTime::currentDateTime())); }
 

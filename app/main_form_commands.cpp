@@ -74,7 +74,7 @@ void TMainForm::FileStartMenuClick()
         SetMessage(QString());
         return;
     }
-    const StartRequest& request = std::get<StartRequest>(checked);
+    const auto& request = std::get<StartRequest>(checked);
     if (request.runs == 1)
         StartRun(request);
     else
@@ -120,7 +120,7 @@ void TMainForm::StartRun(const StartRequest& request)
                 played.shown = PrepareShownRun(played.history);
             return played;
         },
-        [this, request](Played played) {
+        [this, request](const Played& played) {
             if (!played.shown.display || runner->Control().CancelRequested()) {
                 RestoreDisplay();
                 SetMessage(FromStd(CancelledText(request, 0)));

@@ -71,7 +71,8 @@ private slots:
         QVERIFY(WaitIdle(form));
         QCOMPARE(dialogs.saveNamesShown.last(), opened); // the dialog remembers its name
 
-        QFile a(opened), b(saved);
+        QFile a(opened);
+        QFile b(saved);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(b.readAll(), a.readAll());
     }

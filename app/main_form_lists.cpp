@@ -9,14 +9,9 @@
 #include "chart/result_charts.h"
 #include "results/results.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 

@@ -306,7 +306,7 @@ private slots:
         QFETCH(QString, widget);
         TMainForm form(dialogs, shell, kSeed);
         Enter(form, "321", "2", "1");
-        QWidget* target = form.findChild<QWidget*>(widget);
+        auto* target = form.findChild<QWidget*>(widget);
         if (auto* box = qobject_cast<QComboBox*>(target))
             target = box->lineEdit();
         QTest::keyClick(target, Qt::Key_Return);

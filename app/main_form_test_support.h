@@ -64,7 +64,7 @@ public:
     }
 
 protected:
-    void MessagePoint(bool) override
+    void MessagePoint(bool /*hiddenSetting*/) override
     {
         if (++runs == cancelledRun)
             Runner().Control().Cancel();
@@ -91,7 +91,7 @@ inline void WriteFile(const QString& path, std::int32_t setting, std::int32_t ga
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     const auto put = [&](std::int32_t value) {
-        const qint32 little = qToLittleEndian<qint32>(value);
+        const auto little = qToLittleEndian<qint32>(value);
         file.write(reinterpret_cast<const char*>(&little), sizeof little);
     };
     put(setting);

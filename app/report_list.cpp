@@ -60,10 +60,10 @@ ReportListHost::ReportListHost(Dialogs& dialogsToUse, CommandRunner& runnerToUse
         = { QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("タブ区切りテキスト (*.txt)") };
 }
 
-ReportList::ReportList(Length length, std::span<const ListColumn> columns,
-    const QString& exportNameToUse, ReportListHost& hostToUse, QWidget* parent)
+ReportList::ReportList(Length length, std::span<const ListColumn> columns, QString exportNameToUse,
+    ReportListHost& hostToUse, QWidget* parent)
     : host(hostToUse)
-    , exportName(exportNameToUse)
+    , exportName(std::move(exportNameToUse))
     , view(NewView(length, parent))
     , model(new TextTableModel(columns, view))
 {

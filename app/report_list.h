@@ -49,7 +49,7 @@ public:
 
     // The view is made a child of `parent`; the list and its model are the view's and go with
     // it. `exportName` is the name the export proposes for its file ("PLAY情報").
-    ReportList(Length length, std::span<const ListColumn> columns, const QString& exportName,
+    ReportList(Length length, std::span<const ListColumn> columns, QString exportName,
         ReportListHost& host, QWidget* parent);
     ~ReportList() override = default;
     ReportList(const ReportList&) = delete;

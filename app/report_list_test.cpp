@@ -65,7 +65,7 @@ struct ListWindow
         return finished.wait(60000) && !runner.IsBusy();
     }
 
-    void SelectRows(int first, int last)
+    void SelectRows(int first, int last) const
     {
         const QAbstractItemModel* model = list->View()->model();
         list->View()->selectionModel()->select(
@@ -73,7 +73,7 @@ struct ListWindow
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    QMenu* OpenMenu()
+    QMenu* OpenMenu() const
     {
         const QPoint at = list->View()->visualRect(list->View()->model()->index(0, 0)).center();
         emit list->View()->customContextMenuRequested(at);

@@ -102,7 +102,7 @@ void BarChart::SetBars(const IntervalChartFeed& feed)
 void BarChart::PlaceValueTexts()
 {
     // Each text stands centred just above its bar, wherever the plot area now lies.
-    for (qsizetype i = 0; i < parts->valueTexts.size(); ++i) {
+    for (int i = 0; i < static_cast<int>(parts->valueTexts.size()); ++i) {
         QGraphicsSimpleTextItem* text = parts->valueTexts[i];
         const QPointF top = parts->view->chart()->mapToPosition(
             QPointF(static_cast<double>(i), parts->set->at(i)), parts->series);
