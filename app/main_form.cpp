@@ -431,13 +431,6 @@ void TMainForm::ClearDisplays()
     shown = {};
 }
 
-void TMainForm::ShowResults()
-{
-    // The displays are emptied first, so that the previous results are released before the new
-    // ones are built: a long run is never held twice.
-    ClearDisplays();
-    ShowDisplay(PrepareShownRun(history));
-}
 
 void TMainForm::ShowDisplay(const ShownRun& run)
 {

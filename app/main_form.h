@@ -109,7 +109,8 @@ public:
     void ExportCurrentList();
     void ExportChart(ChartIndex chart);
 
-    // Maps the results of the current history onto every display and enables saving.
+    // Maps the results of the current history onto every display and enables saving: a display
+    // command, its results computed on the worker. Nothing while a command runs.
     void ShowResults();
     // RunViewer: shows a run played elsewhere (a run of an analysis played again) exactly as a
     // run played here: every list and graph, and 保存 writes it with `runHeader`. The inputs take

@@ -111,7 +111,7 @@ void TMainForm::StartRun(const StartRequest& request)
     SetLabel3Text(hidden ? kHiddenSettingHint : QString());
     ProgressBar1->setValue(0);
     runner->Start(
-        std::move(command),
+        command,
         [this, machine = slot, request, hidden](JobControl& control) {
             Played played { machine, std::make_shared<GameHistory>(), {} };
             if (::RunSimulation(
@@ -160,7 +160,7 @@ void TMainForm::StartBatch(const StartRequest& request)
     SetLabel3Text(hidden ? kHiddenSettingHint : QString());
     ProgressBar1->setValue(0);
     runner->Start(
-        std::move(command),
+        command,
         [this, machine = slot, request, base, hidden](JobControl& control) {
             Played played;
             played.slot = machine;
@@ -248,6 +248,22 @@ void TMainForm::FileOpenMenuClick()
             PlayNumEdit->setText(QString::number(header.normalGames));
             ShowDisplay(opened.shown);
             SetMessage(kLoadedText);
+        });
+}
+
+void TMainForm::ShowResults()
+{
+    // The displays are emptied first, so that the previous results are released before the new
+    // ones are built: a long run is never held twice.
+    if (runner->IsBusy())
+        return;
+    ClearDisplays();
+    runner->Start(
+        BusyCommand(kComputingText, kRunFailedText, false),
+        [shownHistory = history](JobControl&) { return PrepareShownRun(shownHistory); },
+        [this](const ShownRun& run) {
+            ShowDisplay(run);
+            SetMessage(kFinishedText);
         });
 }
 

@@ -250,6 +250,8 @@ private slots:
         Start(form, "2500", "6", "1");
         const DisplayTexts first = Snapshot(form);
         form.ShowResults();
+        QVERIFY(form.IsBusy());
+        QVERIFY(WaitIdle(form));
         QCOMPARE(Snapshot(form), first);
 
         // A shorter run leaves nothing of the longer one.
