@@ -16,11 +16,9 @@
 #include "simulation/memory_budget.h"
 #include "simulation/start_check.h"
 
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -85,43 +83,6 @@ const std::string kUsage = "\n分析コマンド:\n" + std::string(kAnalyzeLine)
 std::string CommandHelp(std::string_view line, std::string_view section)
 {
     return "使い方:\n" + std::string(line) + std::string(section);
-}
-
-// An integer option through the program's integer conversion; the conversion error otherwise.
-std::optional<std::int32_t> IntegerOption(
-    const Options& options, const std::string& name, std::int32_t fallback, std::ostream& err)
-{
-    const auto it = options.values.find(name);
-    if (it == options.values.end())
-        return fallback;
-    const std::optional<std::int32_t> value = ConvertInteger(it->second);
-    if (!value)
-        err << name << ": " << ConversionErrorText(it->second) << "\n";
-    return value;
-}
-
-std::optional<std::uint32_t> SeedOption(const Options& options, std::ostream& err)
-{
-    const auto it = options.values.find("--seed");
-    if (it == options.values.end())
-        return static_cast<std::uint32_t>(std::time(nullptr));
-    const std::string& text = it->second;
-    std::uint32_t seed = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        err << "--seed は、0～4294967295の整数にしてください。\n";
-        return std::nullopt;
-    }
-    return seed;
-}
-
-bool RejectPositional(const Options& options, std::ostream& err)
-{
-    if (options.positional.empty())
-        return false;
-    err << "不明な引数です: " << options.positional.front() << "\n";
-    return true;
 }
 
 // The summary as analyze and summarize print it.

@@ -3,6 +3,7 @@
 #include "cli/analysis_commands.h"
 #include "cli/estimate_command.h"
 #include "cli/exact_command.h"
+#include "cli/expected_commands.h"
 #include "cli/interruption.h"
 #include "cli/options.h"
 #include "machine/slot.h"
@@ -219,17 +220,19 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
-        err << Usage() << AnalysisUsage() << EstimateUsage() << ExactUsage();
+        err << Usage() << AnalysisUsage() << ExpectedUsage() << EstimateUsage() << ExactUsage();
         return kExitInput;
     }
     const std::string& command = args.front();
     if (command == "--help" || command == "-h" || command == "help") {
-        out << Usage() << AnalysisUsage() << EstimateUsage() << ExactUsage();
+        out << Usage() << AnalysisUsage() << ExpectedUsage() << EstimateUsage() << ExactUsage();
         return kExitOk;
     }
     const SignalScope signals;
     if (IsAnalysisCommand(command))
         return RunAnalysisCommand(args, out, err);
+    if (IsExpectedCommand(command))
+        return RunExpectedCommand(args, out, err);
     if (command == "estimate")
         return RunEstimateCommand(args, out, err);
     if (command == "exact")
@@ -255,6 +258,6 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return Show(options, out, err);
     }
     err << "不明なコマンドです: " << command << "\n\n"
-        << Usage() << AnalysisUsage() << EstimateUsage() << ExactUsage();
+        << Usage() << AnalysisUsage() << ExpectedUsage() << EstimateUsage() << ExactUsage();
     return kExitInput;
 }

@@ -188,6 +188,35 @@ TEST_F(Interruptions, AnInterruptedAnalysisKeepsTheOldRowsAndSaysWhereTheNewOnes
     EXPECT_EQ(stopped.out.substr(stopped.out.size() - summary.size()), summary);
 }
 
+TEST_F(Interruptions, AnInterruptedEvPassKeepsTheOldSumsAndSavesAShorterPass)
+{
+    const std::string sums = Path("sums.tsv");
+    const auto ev = [&](const char* runs, const std::string& into) {
+        return std::vector<std::string> { "ev", "--games", "3000", "--runs", runs, "--setting",
+            "all", "--seed", "9", "--threads", "2", "--sums", into };
+    };
+    std::ofstream(sums) << "the old sums\n";
+    CliOutcome stopped;
+    {
+        // At the third look, some 100 ms into the work: the shorter pass is not empty.
+        const RaiseAt raise(SIGINT, 3);
+        stopped = CallCli(ev("20000", sums));
+        ASSERT_TRUE(raise.raised);
+    }
+    EXPECT_EQ(stopped.status, 130);
+    EXPECT_EQ(ReadAll(sums), "the old sums\n");
+    const std::int64_t complete = CompleteRuns(stopped.out);
+    ASSERT_GT(complete, 0) << stopped.out;
+    ASSERT_LT(complete, 20000);
+    const fs::path partial = folder / "sums.partial.tsv";
+    EXPECT_NE(stopped.err.find("「" + partial.string() + "」に保存しました"), std::string::npos)
+        << stopped.err;
+    // What was saved is exactly the sums of the shorter pass.
+    const std::string shorter = Path("shorter.tsv");
+    ASSERT_EQ(CallCli(ev(std::to_string(complete).c_str(), shorter)).status, 0);
+    EXPECT_EQ(ReadAll(partial), ReadAll(shorter));
+}
+
 TEST_F(Interruptions, AnInterruptedAnalysisWritesNothingIntoAPipe)
 {
     ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);

@@ -25,15 +25,17 @@ set(allowed_exact machine)
 set(allowed_runs machine simulation results)
 set(allowed_analysis machine output simulation results runs)
 set(allowed_estimate machine simulation results runs exact)
+set(allowed_expected machine output simulation results runs)
 set(allowed_chart results plotting)
-set(allowed_app machine output simulation simfile results plotting exact runs analysis estimate chart)
-set(allowed_cli machine output simulation simfile results exact runs analysis estimate)
+set(allowed_app machine output simulation simfile results plotting exact runs analysis estimate
+    expected chart)
+set(allowed_cli machine output simulation simfile results exact runs analysis estimate expected)
 # Folders whose files may include Qt Widgets (and Qt Core, Gui, Test) headers.
 set(qt_folders chart app)
 # The one folder that may include Qt Charts.
 set(qt_charts_folders chart)
 set(checked_folders testing machine output simulation simfile results plotting exact runs
-    analysis estimate chart app cli)
+    analysis estimate expected chart app cli)
 
 set(qt_charts_pattern
     "^<(QtCharts/|Q(Chart|ChartView|XYSeries|LineSeries|ScatterSeries|SplineSeries|AreaSeries|Bar[A-Za-z]*|StackedBar[A-Za-z]*|PercentBar[A-Za-z]*|HorizontalBar[A-Za-z]*|PieSeries|PieSlice|ValueAxis|AbstractAxis|AbstractSeries|AbstractBarSeries|Legend|LegendMarker|CategoryAxis|BarCategoryAxis|LogValueAxis|DateTimeAxis|CandlestickSeries|BoxPlotSeries)>)")

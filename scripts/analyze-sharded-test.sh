@@ -60,6 +60,25 @@ tail -c "$(wc -c <"$work/summary")" "$work/whole" | cmp -s - "$work/summary" || 
 [ "$(ls "$work/pieces")" = "$(printf 'rows-0000.tsv\nrows-0001.tsv\nrows-0002.tsv\nrows.tsv')" ] \
     || fail "files $(ls "$work/pieces")"
 
+case="the shards of a 期待値 pass add up to one pass, to the last medal"
+sharded --ev --games 500 --runs 30 --shards 3 --setting all --seed 4 --quit 0,32 --from reset \
+    --exchange 5.6 --tables --out "$work/ev"
+expect_status 0
+"$tool" ev --games 500 --runs 30 --setting all --seed 4 --quit 0,32 --from reset --exchange 5.6 \
+    --tables --sums "$work/ev-whole.tsv" >"$work/ev-whole"
+cmp -s "$work/ev/sums.tsv" "$work/ev-whole.tsv" || fail "the merged sums differ from one pass"
+# The tables, from the first setting's summary on, are the whole pass' tables.
+sed -n '/^設定1 /,$p' "$work/out" >"$work/ev-tables"
+sed -n '/^設定1 /,$p' "$work/ev-whole" | cmp -s - "$work/ev-tables" || fail "the tables differ"
+[ -s "$work/ev-tables" ] || fail "no tables: $(cat "$work/out")"
+
+case="a tool named by a relative path"
+(cd "$(dirname "$tool")" && "$script" --tool "./$(basename "$tool")" --games 100 --runs 4 \
+    --shards 2 --setting 6 --seed 1 --tables >"$work/out" 2>"$work/err")
+status=$?
+expect_status 0
+[ "$(runs_and_games 6)" = "4 400" ] || fail "runs and games $(runs_and_games 6)"
+
 case="a folder holding an earlier analysis is refused"
 sharded --games 200 --runs 80 --shards 8 --setting 6 --seed 1 --out "$work/reused"
 expect_status 0
@@ -126,6 +145,8 @@ refused "--games refused by the tool" "Play数は、1以上" --games 0 --setting
 refused "--seed refused by the tool" "--seed は、0～4294967295" "${ok[@]}" --runs 10 --seed -1
 refused "more runs than the stream layout has" "14,531,912以下" "${ok[@]}" --runs 14531914
 refused "an unknown option" "不明なオプションです: --bogus" "${ok[@]}" --runs 10 --bogus
+refused "an option of ev without --ev" "--ev と一緒に" "${ok[@]}" --runs 10 --quit 0
+refused "a quit rule refused by ev" "ヤメ時" --ev "${ok[@]}" --runs 10 --quit 1921
 refused "a tool that is not there" "zoruravuv-sim が見つかりません" "${ok[@]}" --runs 10 \
     --tool "$work/absent"
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Runs one analysis as shards with GNU parallel, on this machine or on others over ssh, and
-# prints the summary of the whole. Shard s plays runs A_s .. A_s + n_s - 1 of the same stream
-# layout (zoruravuv-sim analyze --first-run), so the result is that of one analysis of all runs.
+# Runs one analysis (or one 期待値 pass) as shards with GNU parallel, on this machine or on
+# others over ssh, and prints the figures of the whole. Shard s plays runs A_s .. A_s + n_s - 1
+# of the same stream layout (--first-run), so the result is that of one command over all runs.
 #
-#   scripts/analyze-sharded.sh --games 8000 --runs 100000 --setting all [--seed K]
+#   scripts/analyze-sharded.sh [--ev] --games 8000 --runs 100000 --setting all [--seed K]
 #       [--shards M] [--sshlogin LOGINS] [--tool PATH] [--out DIR] [--tables]
+#       [--quit Y1,Y2,...] [--from bonus|reset] [--exchange M]
 #
+#   --ev             shard zoruravuv-sim ev (期待値) instead of analyze: each shard writes its
+#                    exact sums (sums-NNNN.tsv and its .zones), ev-merge adds them into sums.tsv
+#                    and prints the tables of the whole pass
+#   --quit, --from, --exchange   ev's options, passed to it as they are (with --ev only)
 #   --runs N         runs of the whole analysis: a decimal integer (leading zeros are decimal,
 #                    010 is ten; the tool's hexadecimal forms are refused here)
 #   --shards M       number of pieces, a decimal integer (default: 4 per core of this machine;
@@ -13,15 +18,15 @@
 #   --sshlogin L     GNU parallel's --sshlogin list ("8/alice@node1,node2", ":" is this machine);
 #                    zoruravuv-sim must be installed at the same path there (see --tool)
 #   --tool PATH      zoruravuv-sim to run (default: build/cli/zoruravuv-sim, then PATH)
-#   --out DIR        where the shards' row files and rows.tsv (all runs) go: a new or empty
-#                    folder, so no earlier analysis mixes in (default: a new folder under /tmp)
-#   --tables         also print the tab-separated [分析結果] table
+#   --out DIR        where the shards' files and the whole's (rows.tsv, or sums.tsv) go: a new or
+#                    empty folder, so no earlier analysis mixes in (default: a new folder in /tmp)
+#   --tables         also print the tab-separated tables
 # --games, --setting and --seed are passed to the tool as they are and checked by it first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-    sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -43,7 +48,9 @@ decimal_count() {
     echo "$((10#$digits))"
 }
 
-games="" runs="" setting="" seed="" shards="" sshlogin="" out="" tables=""
+games="" runs="" setting="" seed="" shards="" sshlogin="" out="" tables="" ev=""
+evOptions=() # --quit, --from and --exchange, as given
+exchange=()
 tool="$root/build/cli/zoruravuv-sim"
 [ -x "$tool" ] || tool=$(command -v zoruravuv-sim || true)
 while [ $# -gt 0 ]; do
@@ -53,7 +60,13 @@ while [ $# -gt 0 ]; do
         shift
         continue
         ;;
-    --games | --runs | --setting | --seed | --shards | --sshlogin | --tool | --out)
+    --ev)
+        ev=1
+        shift
+        continue
+        ;;
+    --games | --runs | --setting | --seed | --shards | --sshlogin | --tool | --out | --quit \
+        | --from | --exchange)
         [ $# -ge 2 ] || refuse "$1 には値が必要です。"
         ;;
     *)
@@ -70,12 +83,24 @@ while [ $# -gt 0 ]; do
     --sshlogin) sshlogin=$2 ;;
     --tool) tool=$2 ;;
     --out) out=$2 ;;
+    --quit | --from) evOptions+=("$1" "$2") ;;
+    --exchange) exchange=("$1" "$2") ;;
     esac
     shift 2
 done
 [ -n "$games" ] && [ -n "$runs" ] && [ -n "$setting" ] || usage
+if [ -z "$ev" ] && [ $((${#evOptions[@]} + ${#exchange[@]})) -gt 0 ]; then
+    refuse "--quit、--from、--exchange は、--ev と一緒に指定してください。"
+fi
+command=analyze
+[ -z "$ev" ] || command=ev
 [ -n "$tool" ] && [ -f "$tool" ] && [ -x "$tool" ] \
     || refuse "zoruravuv-sim が見つかりません (--tool): '$tool'"
+# The shards run in the output folder: a relative path must still lead to the tool.
+case "$tool" in
+/*) ;;
+*) tool="$PWD/$tool" ;;
+esac
 command -v parallel >/dev/null || refuse "GNU parallel が必要です。"
 runs=$(decimal_count --runs "$runs")
 shards=$(decimal_count --shards "${shards:-$((4 * $(nproc)))}")
@@ -85,8 +110,11 @@ shards=$(decimal_count --shards "${shards:-$((4 * $(nproc)))}")
 # seed it takes (the clock's, once for every shard, when none is given).
 seedOption=()
 [ -n "$seed" ] && seedOption=(--seed "$seed")
-seed=$("$tool" analyze --games "$games" --runs 1 --setting "$setting" "${seedOption[@]}" \
-    --first-run "$((runs - 1))" | sed -n 's/^シード://p')
+check=("$tool" "$command" --games "$games" --runs 1 --setting "$setting" "${seedOption[@]}"
+    --first-run "$((runs - 1))")
+[ -z "$ev" ] || check+=("${evOptions[@]}" "${exchange[@]}")
+seed=$("${check[@]}" | sed -n 's/^シード://p')
+[ -n "$seed" ] || exit 2
 
 # A folder of this analysis alone: a new one, or one that holds nothing yet.
 if [ -z "$out" ]; then
@@ -99,26 +127,49 @@ else
     mkdir -p "$out"
 fi
 
-# One line per shard: its row file, first run and run count. The names sort in shard order.
+# One line per shard: its file, first run and run count. The names sort in shard order.
 width=${#shards}
 [ "$width" -ge 4 ] || width=4
+prefix=rows
+[ -z "$ev" ] || prefix=sums
 names=()
 plan=""
 for ((s = 0; s < shards; s++)); do
     first=$((s * runs / shards))
     next=$(((s + 1) * runs / shards))
-    printf -v name "rows-%0${width}d.tsv" "$s"
+    printf -v name "$prefix-%0${width}d.tsv" "$s"
     names+=("$name")
     plan+="$name $first $((next - first))"$'\n'
 done
 
 remote=()
-[ -n "$sshlogin" ] && remote=(--sshlogin "$sshlogin" --return '{1}' --cleanup)
-echo "シード:$seed  分割数:$shards  行ファイル:$out" >&2
+if [ -n "$sshlogin" ]; then
+    remote=(--sshlogin "$sshlogin" --return '{1}' --cleanup)
+    [ -z "$ev" ] || remote+=(--return '{1}.zones')
+fi
+echo "シード:$seed  分割数:$shards  出力先:$out" >&2
+shard=("$tool" "$command" --games "$games" --runs '{3}' --setting "$setting" --seed "$seed"
+    --first-run '{2}' --threads 1)
+if [ -z "$ev" ]; then
+    shard+=(--rows '{1}')
+else
+    shard+=("${evOptions[@]}" --sums '{1}')
+fi
 # -q: every argument reaches the tool as it is, with no second shell expansion.
 (cd "$out" && printf '%s' "$plan" | parallel -q --colsep ' ' --halt now,fail=1 "${remote[@]}" \
-    "$tool" analyze --games "$games" --runs '{3}' --setting "$setting" --seed "$seed" \
-    --first-run '{2}' --threads 1 --rows '{1}' >/dev/null)
+    "${shard[@]}" >/dev/null)
+
+if [ -n "$ev" ]; then
+    # The whole pass' sums: exactly this pass' shards, added by ev-merge, which checks that they
+    # are pieces of one pass and prints its tables.
+    paths=()
+    for name in "${names[@]}"; do
+        [ -f "$out/$name" ] || { echo "分割の合計ファイル「$out/$name」がありません。" >&2; exit 1; }
+        paths+=("$out/$name")
+    done
+    echo "シード:$seed"
+    exec "$tool" ev-merge "${paths[@]}" "${exchange[@]}" $tables --sums "$out/sums.tsv"
+fi
 
 # The whole analysis' row file: exactly this analysis' shards, in run order, the header once.
 for name in "${names[@]}"; do
