@@ -96,6 +96,37 @@ TEST(Analysis, ACancelledAnalysisKeepsTheCompleteRunsBeforeTheFirstMissingOne)
     EXPECT_TRUE(none.band.medals.empty());
 }
 
+TEST(Analysis, ACancelAtAKnownRowKeepsTheWholeRunsBeforeIt)
+{
+    struct Case
+    {
+        const char* plan;
+        std::int64_t cancelAtRows;
+        std::size_t keptRows; // whole run indices: six rows each for all settings
+    };
+    const Case cases[] = {
+        { "6", 7, 7 },
+        { "?", 1, 1 },
+        { "all", 6, 6 },
+        { "all", 8, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.plan << " at row " << c.cancelAtRows);
+        AnalysisRequest request = Request(c.plan, 1500, 40);
+        request.threads = 1;
+        RunsControl control;
+        control.cancelAtRows = c.cancelAtRows;
+        const AnalysisResult cancelled = RunAnalysis(request, control);
+        EXPECT_TRUE(cancelled.partial);
+        ASSERT_EQ(cancelled.rows.size(), c.keptRows);
+        request.runs = static_cast<std::int32_t>(c.keptRows) / RowsPerRun(request.plan);
+        RunsControl whole;
+        const AnalysisResult shorter = RunAnalysis(request, whole);
+        EXPECT_EQ(cancelled.rows, shorter.rows);
+        EXPECT_EQ(cancelled.band, shorter.band);
+    }
+}
+
 TEST(Analysis, BandGameCountsAreEvenlySpacedFromZeroToThePlayNum)
 {
     struct Case

@@ -38,7 +38,35 @@ std::optional<std::string> WriteSummaryTsvFile(
 // "設定1" to "設定6", or "全体".
 std::string GroupLabel(std::int32_t setting);
 
-// The summary as the window shows it: caption "分析結果", Japanese column headers, one row per
+// The columns of the summary as the window shows it.
+inline constexpr std::array<ListColumn, 24> kAnalysisSummaryColumns { {
+    { "設定", 50 },
+    { "試行回数", 70 },
+    { "総ゲーム数", 90 },
+    { "機械割", 70 },
+    { "機械割95%区間", 130 },
+    { "平均差枚", 80 },
+    { "標準偏差", 80 },
+    { "P5", 70 },
+    { "P25", 70 },
+    { "中央値", 70 },
+    { "P75", 70 },
+    { "P95", 70 },
+    { "最小差枚", 70 },
+    { "最大差枚", 70 },
+    { "勝率", 70 },
+    { "勝率95%区間", 120 },
+    { "平均収支", 90 },
+    { "BIG確率", 80 },
+    { "REG確率", 80 },
+    { "合成確率", 80 },
+    { "初当り確率", 80 },
+    { "平均最大ハマり", 100 },
+    { "最大ハマりP95", 100 },
+    { "最大ハマり最大", 100 },
+} };
+
+// The summary as the window shows it: caption "分析結果", kAnalysisSummaryColumns, one row per
 // group ("設定6", "全体"), percentages, 1/x rates and yen.
 SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary);
 

@@ -2,11 +2,9 @@
 
 #include "analysis/progress_text.h"
 #include "analysis/summary_texts.h"
-#include "app/background_job.h"
-#include "app/main_form.h"
-#include "app/owner_data_list_view.h"
-#include "app/report_header.h"
-#include "app/text_table_model.h"
+#include "app/message_texts.h"
+#include "app/qt_text.h"
+#include "app/report_list.h"
 #include "simulation/memory_budget.h"
 
 #include <QAction>
@@ -27,7 +25,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <ctime>
 #include <thread>
@@ -36,20 +33,8 @@ namespace {
 
 const QString kRunningText = QStringLiteral("分析中・・・");
 const QString kFinishedText = QStringLiteral("分析完了");
-const QString kCancellingText = QStringLiteral("中止しています・・・");
-const QString kSummarizingText = QStringLiteral("結果を集計中・・・");
 const QString kCancelledText = QStringLiteral("分析を中止しました。");
 const QString kFailedText = QStringLiteral("エラーにより分析を中断しました。");
-const QString kStartText = QStringLiteral("開始");
-const QString kCancelText = QStringLiteral("中止");
-constexpr int kProgressMs = 100;
-
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
 
 QLineEdit* NewEdit(const QString& name, const QString& text, int width)
 {
@@ -69,42 +54,34 @@ QLabel* NewLabel(const QString& text, QWidget* buddy = nullptr)
 
 } // namespace
 
-TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, TMainForm* form, QWidget* parent)
+TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, RunViewer* runViewer, QWidget* parent)
     : QMainWindow(parent, Qt::Window)
     , dialogs(dialogsToUse)
-    , mainForm(form)
-    , job(std::make_unique<AnalysisJob>())
-    , sideJob(std::make_unique<BackgroundJob>())
+    , viewer(runViewer)
+    , runner(std::make_unique<CommandRunner>(this, dialogsToUse))
+    , listHost(std::make_unique<ReportListHost>(dialogsToUse, *runner))
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("分析 - Zoruravuv"));
     setAttribute(Qt::WA_DeleteOnClose);
     runExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
     summaryExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
-    chartExport.filters = { QStringLiteral("PNG画像 (*.png)"), QStringLiteral("SVG画像 (*.svg)") };
 
     BuildMenus();
     BuildControls();
     resize(1120, 800);
 
-    connect(job.get(), &AnalysisJob::Finished, this, &TAnalysisWindow::AnalysisEnded);
-    connect(sideJob.get(), &BackgroundJob::Finished, this, &TAnalysisWindow::SideJobEnded);
-    progressTimer = new QTimer(this);
-    progressTimer->setObjectName(QStringLiteral("ProgressTimer"));
-    progressTimer->setInterval(kProgressMs);
-    connect(progressTimer, &QTimer::timeout, this, &TAnalysisWindow::ShowProgress);
+    connect(runner.get(), &CommandRunner::BusyChanged, this, &TAnalysisWindow::SetBusy);
+    connect(runner.get(), &CommandRunner::Message, this, &TAnalysisWindow::SetMessage);
+    connect(runner.get(), &CommandRunner::Finished, this, &TAnalysisWindow::CommandFinished);
     ClearOutcome();
-    SetRunning(false);
+    SetBusy(false);
 }
 
 TAnalysisWindow::~TAnalysisWindow()
 {
-    // The workers stop before the data they read goes; the models are emptied before the
-    // outcome they read.
-    job.reset();
-    sideJob.reset();
-    summaryModel->Clear();
-    runModel->Clear();
+    // The worker stops before the data it reads goes.
+    runner.reset();
     charts->Clear();
 }
 
@@ -254,22 +231,12 @@ QWidget* TAnalysisWindow::BuildResults()
     splitter->setObjectName(QStringLiteral("ResultsSplitter"));
     splitter->setChildrenCollapsible(false);
 
-    const SummaryTable layout = AnalysisSummaryTable(AnalysisSummary {});
-    summaryModel = new TextTableModel(layout.columns, this);
-    summaryView = new QTreeView;
-    summaryView->setObjectName(QStringLiteral("SummaryView"));
-    summaryView->setModel(summaryModel);
-    summaryView->setRootIsDecorated(false);
-    summaryView->setItemsExpandable(false);
-    summaryView->setUniformRowHeights(true);
-    summaryView->setWordWrap(false);
-    summaryView->setAllColumnsShowFocus(true);
-    summaryView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    summaryView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    summaryView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SetUpReportHeader(summaryView->header(), summaryModel->Columns());
-    summaryView->setMinimumHeight(120);
-    splitter->addWidget(summaryView);
+    summaryList = new ReportList(ReportList::Length::kShort, kAnalysisSummaryColumns,
+        QStringLiteral("分析結果"), *listHost, splitter);
+    summaryList->View()->setObjectName(QStringLiteral("SummaryView"));
+    summaryList->View()->setMinimumHeight(120);
+    summaryList->SetExportAction(exportSummaryAction);
+    splitter->addWidget(summaryList->View());
 
     tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("ResultTabs"));
@@ -307,15 +274,19 @@ QWidget* TAnalysisWindow::BuildResults()
     runLayout->addWidget(
         new QLabel(QStringLiteral("見出しをクリックすると並べ替えます。行をダブルクリックすると、そ"
                                   "の回をメイン画面に表示します。")));
-    runModel = new TextTableModel(kRunListColumns, this);
-    runListView = new OwnerDataListView;
-    runListView->setObjectName(QStringLiteral("RunListView"));
-    runListView->setModel(runModel);
-    SetUpReportHeader(runListView->Header(), runModel->Columns());
-    runListView->Header()->setSectionsClickable(true);
-    runListView->Header()->setSortIndicatorShown(true);
-    runListView->Header()->setSortIndicator(0, Qt::AscendingOrder);
-    runLayout->addWidget(runListView, 1);
+    runList = new ReportList(ReportList::Length::kAnyLength, kRunListColumns,
+        QStringLiteral("試行一覧"), *listHost, runPage);
+    runList->View()->setObjectName(QStringLiteral("RunListView"));
+    runList->Header()->setSectionsClickable(true);
+    runList->Header()->setSortIndicatorShown(true);
+    runList->Header()->setSortIndicator(0, Qt::AscendingOrder);
+    runList->SetExportAction(exportRunsAction);
+    runList->SetMenuItems([this](QMenu& menu, const QModelIndex& at) {
+        QAction* replay = menu.addAction(QStringLiteral("メイン画面に表示(&M)"), this,
+            [this, row = at.row()] { ShowRunInMainWindow(row); });
+        replay->setEnabled(at.isValid() && viewer != nullptr);
+    });
+    runLayout->addWidget(runList->View(), 1);
     tabs->addTab(runPage, QStringLiteral("試行一覧"));
     splitter->addWidget(tabs);
     splitter->setStretchFactor(1, 1);
@@ -341,18 +312,10 @@ QWidget* TAnalysisWindow::BuildResults()
     });
     connect(
         bandGroupComboBox, &QComboBox::currentIndexChanged, this, &TAnalysisWindow::ShowBandGroup);
-    connect(runListView->Header(), &QHeaderView::sortIndicatorChanged, this,
-        &TAnalysisWindow::SortRuns);
-    connect(runListView, &QAbstractItemView::doubleClicked, this,
+    connect(
+        runList->Header(), &QHeaderView::sortIndicatorChanged, this, &TAnalysisWindow::SortRuns);
+    connect(runList->View(), &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex& index) { ShowRunInMainWindow(index.row()); });
-    for (QAbstractItemView* view : { static_cast<QAbstractItemView*>(summaryView),
-             static_cast<QAbstractItemView*>(runListView) }) {
-        // Ctrl+C copies the selected rows with their headers.
-        view->installEventFilter(this);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { ShowTableMenu(view, at); });
-    }
     return splitter;
 }
 
@@ -373,8 +336,8 @@ void TAnalysisWindow::SettingChanged()
 {
     const bool mix = settingComboBox->currentText() == FromStd(kSettingMixText);
     for (QLineEdit* edit : weightEdits)
-        edit->setEnabled(mix && !IsRunning());
-    presetComboBox->setEnabled(mix && !IsRunning());
+        edit->setEnabled(mix && !IsBusy());
+    presetComboBox->setEnabled(mix && !IsBusy());
 }
 
 void TAnalysisWindow::ApplyPreset(int preset)
@@ -386,11 +349,9 @@ void TAnalysisWindow::ApplyPreset(int preset)
         weightEdits[i]->setText(QString::number(weights[i]));
 }
 
-bool TAnalysisWindow::IsRunning() const { return job && job->IsRunning(); }
-
 void TAnalysisWindow::StartButtonClick()
 {
-    if (IsRunning())
+    if (IsBusy())
         CancelAnalysis();
     else
         StartAnalysis();
@@ -398,7 +359,7 @@ void TAnalysisWindow::StartButtonClick()
 
 void TAnalysisWindow::StartAnalysis()
 {
-    if (IsRunning()) {
+    if (IsBusy()) {
         QApplication::beep();
         return;
     }
@@ -418,33 +379,29 @@ void TAnalysisWindow::StartAnalysis()
     totalRows = AnalysisRowCount(request);
     games = request.games;
     usedSeedEdit->setText(QString::number(request.seed));
-    if (!job->Start(request))
-        return;
     clock.start();
-    SetRunning(true);
-    SetMessage(kRunningText);
-    ShowProgress();
-    progressTimer->start();
+    runner->Start(
+        { kRunningText, kFailedText, true, [this] { ShowProgress(); }, {} },
+        [request](JobControl& control) { return PlayAnalysisJob(request, control); },
+        [this](
+            std::shared_ptr<const AnalysisOutcome> outcome) { AnalysisEnded(std::move(outcome)); });
 }
 
 void TAnalysisWindow::CancelAnalysis()
 {
-    if (!IsRunning() || job->CancelRequested())
-        return;
-    job->Cancel();
-    startButton->setEnabled(false);
-    SetMessage(kCancellingText);
+    if (runner->Cancel())
+        startButton->setEnabled(false);
 }
 
-void TAnalysisWindow::SetRunning(bool running)
+void TAnalysisWindow::SetBusy(bool busy)
 {
     for (QWidget* input : std::initializer_list<QWidget*> {
              playNumEdit, runsEdit, settingComboBox, seedEdit, threadsEdit })
-        input->setEnabled(!running);
-    startButton->setText(running ? kCancelText : kStartText);
-    startButton->setEnabled(true);
+        input->setEnabled(!busy);
+    startButton->setText(busy ? kCancelText : kStartText);
+    startButton->setEnabled(!busy || runner->CanCancel());
     SettingChanged();
-    const bool results = !running && shown && !shown->result.rows.empty();
+    const bool results = !busy && shown && !shown->result.rows.empty();
     exportRunsAction->setEnabled(results);
     exportSummaryAction->setEnabled(results);
     for (QAction* action : exportChartActions)
@@ -454,37 +411,27 @@ void TAnalysisWindow::SetRunning(bool running)
 
 void TAnalysisWindow::ShowProgress()
 {
-    if (!IsRunning())
-        return;
-    const RunsControl& control = job->Control();
+    const RunsControl& control = runner->Control().Runs();
     const AnalysisProgressTexts texts = DescribeAnalysisProgress(control.runsDone.load(), totalRows,
         control.gamesDone.load(), games, static_cast<double>(clock.elapsed()) / 1000);
     progressBar->setValue(texts.percent);
     runsLabel->setText(FromStd(texts.runs));
     rateLabel->setText(FromStd(texts.rate));
     remainingLabel->setText(FromStd(texts.remaining));
-    if (control.runsDone.load() >= totalRows && !job->CancelRequested())
-        SetMessage(kSummarizingText);
+    if (control.runsDone.load() >= totalRows)
+        SetMessage(kComputingText);
 }
 
-void TAnalysisWindow::AnalysisEnded()
+void TAnalysisWindow::AnalysisEnded(std::shared_ptr<const AnalysisOutcome> outcome)
 {
-    progressTimer->stop();
-    const bool cancelled = job->CancelRequested();
-    if (job->Failed()) {
-        SetRunning(false);
-        SetMessage(kFailedText);
-        dialogs.ShowGeneralError(this, GeneralErrorText(job->ErrorText()));
-        emit AnalysisFinished();
-        return;
-    }
-    ShowOutcome(job->TakeOutcome());
-    SetRunning(false);
+    const bool cancelled = runner->Control().CancelRequested();
+    ShowOutcome(std::move(outcome));
+    // The exports follow the outcome now shown.
+    SetBusy(false);
     SetMessage(cancelled ? kCancelledText : kFinishedText);
-    emit AnalysisFinished();
 }
 
-void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> outcome)
+void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome)
 {
     ClearOutcome();
     if (!outcome)
@@ -492,15 +439,11 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> ou
     shown = std::move(outcome);
     const AnalysisResult& result = shown->result;
 
-    const SummaryTable* table = &shown->table;
-    summaryModel->SetRows(table->rows.size(), [table](std::size_t row, std::size_t column) {
-        const std::vector<std::string>& cells = table->rows[row];
-        return column < cells.size() ? cells[column] : std::string();
-    });
+    summaryList->Show(SummaryTableText(std::shared_ptr<const SummaryTable>(shown, &shown->table)));
 
-    runListView->Header()->blockSignals(true);
-    runListView->Header()->setSortIndicator(0, Qt::AscendingOrder);
-    runListView->Header()->blockSignals(false);
+    runList->Header()->blockSignals(true);
+    runList->Header()->setSortIndicator(0, Qt::AscendingOrder);
+    runList->Header()->blockSignals(false);
     SortRuns(0, Qt::AscendingOrder);
 
     const AnalysisChartFeeds& feeds = shown->feeds;
@@ -515,7 +458,7 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> ou
     bandGroupComboBox->blockSignals(false);
     ShowBandGroup(bandGroupComboBox->currentIndex());
 
-    const RunsControl& control = job->Control();
+    const RunsControl& control = runner->Control().Runs();
     const AnalysisProgressTexts texts = DescribeAnalysisProgress(
         control.runsDone.load(), totalRows, control.gamesDone.load(), games, shown->seconds);
     progressBar->setValue(texts.percent);
@@ -531,8 +474,8 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> ou
 
 void TAnalysisWindow::ClearOutcome()
 {
-    summaryModel->Clear();
-    runModel->Clear();
+    summaryList->Clear();
+    runList->Clear();
     runOrder.clear();
     charts->Clear();
     bandGroupComboBox->blockSignals(true);
@@ -562,10 +505,8 @@ void TAnalysisWindow::SortRuns(int column, Qt::SortOrder order)
         return;
     runOrder = RunRowOrder(
         shown->result.rows, static_cast<std::size_t>(column), order == Qt::DescendingOrder);
-    runModel->SetRows(runOrder.size(),
-        [rows = &shown->result.rows, order = &runOrder](std::size_t row, std::size_t field) {
-            return RunRowCells((*rows)[(*order)[row]])[field];
-        });
+    runList->Show(RunRowsTable(
+        std::shared_ptr<const std::vector<RunRow>>(shown, &shown->result.rows), runOrder));
 }
 
 const RunRow& TAnalysisWindow::RunAt(int row) const
@@ -573,9 +514,9 @@ const RunRow& TAnalysisWindow::RunAt(int row) const
     return shown->result.rows[runOrder[static_cast<std::size_t>(row)]];
 }
 
-QAbstractItemView* TAnalysisWindow::SummaryView() const { return summaryView; }
+QAbstractItemView* TAnalysisWindow::SummaryView() const { return summaryList->View(); }
 
-QAbstractItemView* TAnalysisWindow::RunListView() const { return runListView; }
+QAbstractItemView* TAnalysisWindow::RunListView() const { return runList->View(); }
 
 QString TAnalysisWindow::MessageText() const { return messagePanel->text(); }
 
@@ -583,8 +524,8 @@ void TAnalysisWindow::SetMessage(const QString& text) { messagePanel->setText(te
 
 void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
-    // The worker is told at once; the window waits for it when it is deleted.
-    if (IsRunning())
-        job->Cancel();
+    // The worker is told at once, and nothing it brings back is shown; the window waits for it
+    // when it is deleted.
+    runner->Abandon();
     QMainWindow::closeEvent(event);
 }

@@ -2,20 +2,22 @@
 
 #include "analysis/analysis_inputs.h"
 #include "app/analysis_job.h"
+#include "app/chart_export.h"
+#include "app/command_runner.h"
 #include "app/dialogs.h"
 #include "chart/analysis_charts.h"
 #include "results/table_text.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-class BackgroundJob;
-class OwnerDataListView;
 class QAbstractItemView;
 class QAction;
 class QComboBox;
@@ -26,62 +28,60 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeView;
-class TMainForm;
-class TextTableModel;
+class RunViewer;
+class ReportList;
+struct ReportListHost;
 
 // The analysis window ("分析 - Zoruravuv"): many runs of one Play数 on every core, their summary
 // per setting, the charts of their spread, and the list of runs, any of which a double-click
-// shows in the main window. Each window runs its own analysis on a worker thread and stays
-// alive meanwhile; closing it cancels the analysis. The rules, texts and chart points come from
-// the analysis core; the window maps them onto widgets.
+// shows in a run viewer (the main window). Each window runs its own analysis (and its exports and
+// replays) on a worker thread through its command runner and stays alive meanwhile; closing it
+// cancels the analysis. The rules, texts and chart points come from the analysis core; the window
+// maps them onto widgets.
 class TAnalysisWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // `mainForm` shows the runs that are double-clicked; the window is deleted when closed.
-    TAnalysisWindow(Dialogs& dialogs, TMainForm* mainForm, QWidget* parent = nullptr);
+    // `viewer` (none: the runs are not shown) shows the runs that are double-clicked and must
+    // outlive the window (the program's main window is its parent). The window is deleted when
+    // closed.
+    TAnalysisWindow(Dialogs& dialogs, RunViewer* viewer, QWidget* parent = nullptr);
     ~TAnalysisWindow() override;
 
     // Commands.
     void StartButtonClick(); // 開始, or 中止 while an analysis runs
     void StartAnalysis();
     void CancelAnalysis();
-    // Plays the run shown at a row of the run list again and hands it to the main window.
+    // Plays the run shown at a row of the run list again and hands it to the run viewer (the
+    // main window).
     void ShowRunInMainWindow(int row);
     void SortRuns(int column, Qt::SortOrder order);
     void ApplyPreset(int preset);
-    void CopyRows(QAbstractItemView* view);
     void ExportRuns();
     void ExportSummary();
     void ExportChart(AnalysisCharts::Chart chart);
     void CopyUsedSeed();
 
     // What the window shows, for tests.
-    bool IsRunning() const;
-    bool IsSideJobRunning() const;
+    // Whether a command (an analysis, an export or a replay) runs.
+    bool IsBusy() const { return runner->IsBusy(); }
+    CommandRunner& Runner() const { return *runner; }
     // The outcome shown (null before the first analysis and while one runs).
-    const AnalysisJob::Outcome* Shown() const { return shown.get(); }
+    const AnalysisOutcome* Shown() const { return shown.get(); }
     // The row of the run list's row `row` (in the list's order).
     const RunRow& RunAt(int row) const;
     AnalysisCharts* Charts() const { return charts.get(); }
     QAbstractItemView* SummaryView() const;
     QAbstractItemView* RunListView() const;
     QString MessageText() const;
-    // The whole table to copy or export, as the list shows it.
-    TextTable SummaryTextTable() const;
-    TextTable RunTextTable() const;
 
 signals:
-    // An analysis has ended (complete, cancelled or failed) and the window is idle.
-    void AnalysisFinished();
-    // A double-clicked run has been handed to the main window, or could not be.
-    void ReplayFinished();
-    // A file export has ended.
-    void ExportFinished();
+    // A command (an analysis, an export or a replay) has ended, however it ended, and the
+    // window is idle.
+    void CommandFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -90,36 +90,36 @@ private:
     QWidget* BuildResults();
     AnalysisInputTexts InputTexts() const;
     void SettingChanged();
-    void SetRunning(bool running);
+    // While a command runs the inputs are disabled and the start button is 中止.
+    void SetBusy(bool busy);
     void ShowProgress();
-    void AnalysisEnded();
-    void ShowOutcome(std::shared_ptr<const AnalysisJob::Outcome> outcome);
+    void AnalysisEnded(std::shared_ptr<const AnalysisOutcome> outcome);
+    void ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome);
     void ClearOutcome();
     void ShowBandGroup(int group);
     void SetMessage(const QString& text);
-    // Runs file work or a replay on the side job; `finish` runs on the interface thread after.
-    bool RunSideJob(
-        const QString& busyText, std::function<void()> work, std::function<void()> finish);
-    void SideJobEnded();
-    void ShowTableMenu(QAbstractItemView* view, const QPoint& position);
     void ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition);
+    // Writes the shown outcome to a file chosen in the export dialog (`state`, proposing `name`)
+    // with `write`, which returns the message of a failure.
+    void ExportOutcome(ExportDialogState& state, const QString& name,
+        std::function<std::optional<std::string>(const AnalysisOutcome&, const std::string&)>
+            write);
 
     Dialogs& dialogs;
-    QPointer<TMainForm> mainForm;
-    std::unique_ptr<AnalysisJob> job;
-    std::unique_ptr<BackgroundJob> sideJob;
-    std::function<void()> sideFinish;
+    RunViewer* viewer;
+    std::unique_ptr<CommandRunner> runner;
+    std::unique_ptr<ReportListHost> listHost;
     QElapsedTimer clock;
     std::int64_t totalRows = 0;
     std::int32_t games = 0;
 
-    std::shared_ptr<const AnalysisJob::Outcome> shown;
+    std::shared_ptr<const AnalysisOutcome> shown;
     // The run list's order: positions in the shown rows.
     std::vector<std::uint32_t> runOrder;
 
     ExportDialogState runExport;
     ExportDialogState summaryExport;
-    ExportDialogState chartExport;
+    ChartExport chartExport;
 
     QLineEdit* playNumEdit;
     QLineEdit* runsEdit;
@@ -137,16 +137,13 @@ private:
     QLabel* remainingLabel;
     QLabel* outcomeLabel;
     QTabWidget* tabs;
-    QTreeView* summaryView;
-    OwnerDataListView* runListView;
+    ReportList* summaryList;
+    ReportList* runList;
     QComboBox* bandGroupComboBox;
     QLabel* messagePanel;
-    QTimer* progressTimer;
     QAction* exportRunsAction;
     QAction* exportSummaryAction;
     std::array<QAction*, AnalysisCharts::kChartCount> exportChartActions {};
-    TextTableModel* summaryModel;
-    TextTableModel* runModel;
     std::unique_ptr<AnalysisCharts> charts;
     std::array<QWidget*, AnalysisCharts::kChartCount> chartAreas {};
 };

@@ -3,27 +3,22 @@
 #include "analysis/row_file.h"
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
-#include "app/background_job.h"
 #include "app/export_files.h"
-#include "app/main_form.h"
+#include "app/message_texts.h"
+#include "app/qt_text.h"
+#include "app/run_viewer.h"
 #include "runs/replay.h"
 #include "simulation/memory_budget.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <optional>
 
 namespace {
 
-const QString kExportingText = QStringLiteral("エクスポート中・・・");
-const QString kExportedText = QStringLiteral("エクスポート完了");
 const QString kReplayFailedText = QStringLiteral("エラーにより回を表示できませんでした。");
 const QString kMainBusyText = QStringLiteral("メイン画面が処理中のため、回を表示できません。処理が"
                                              "終わってから、もう一度ダブルクリックしてください。");
@@ -31,114 +26,12 @@ const QString kMainBusyText = QStringLiteral("メイン画面が処理中のた�
 constexpr std::array<const char*, AnalysisCharts::kChartCount> kChartFileNames { "差枚の分布",
     "差枚の推移", "設定別の機械割", "設定別の勝率" };
 
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-std::vector<RowRange> SelectedRows(QAbstractItemView* view, std::size_t rowCount)
-{
-    std::vector<RowRange> ranges;
-    for (const QItemSelectionRange& range : view->selectionModel()->selection())
-        ranges.push_back({ static_cast<std::size_t>(range.top()),
-            static_cast<std::size_t>(range.bottom()) + 1 });
-    return NormalizeRows(std::move(ranges), rowCount);
-}
-
 } // namespace
-
-bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)
-        && (watched == SummaryView() || watched == RunListView())) {
-        CopyRows(static_cast<QAbstractItemView*>(watched));
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-TextTable TAnalysisWindow::SummaryTextTable() const
-{
-    TextTable table;
-    const SummaryTable layout = AnalysisSummaryTable(AnalysisSummary {});
-    for (const ListColumn& column : layout.columns)
-        table.headers.emplace_back(column.header);
-    if (!shown)
-        return table;
-    table.rowCount = shown->table.rows.size();
-    table.rowTexts = [outcome = shown](std::size_t row, std::vector<std::string>& cells) {
-        const std::vector<std::string>& texts = outcome->table.rows[row];
-        for (std::size_t c = 0; c < cells.size(); ++c)
-            cells[c] = c < texts.size() ? texts[c] : std::string();
-    };
-    return table;
-}
-
-TextTable TAnalysisWindow::RunTextTable() const
-{
-    TextTable table;
-    for (const ListColumn& column : kRunListColumns)
-        table.headers.emplace_back(column.header);
-    if (!shown)
-        return table;
-    table.rowCount = runOrder.size();
-    table.rowTexts
-        = [outcome = shown, order = runOrder](std::size_t row, std::vector<std::string>& cells) {
-              const auto texts = RunRowCells(outcome->result.rows[order[row]]);
-              std::copy(texts.begin(), texts.end(), cells.begin());
-          };
-    return table;
-}
-
-void TAnalysisWindow::CopyRows(QAbstractItemView* view)
-{
-    const TextTable table = view == SummaryView() ? SummaryTextTable() : RunTextTable();
-    const std::vector<RowRange> ranges = SelectedRows(view, table.rowCount);
-    if (ranges.empty())
-        return;
-    if (CountRows(ranges) > kMaxCopyRows) {
-        dialogs.ShowGeneralError(this,
-            QStringLiteral(
-                "コピーできるのは%1行までです。多くの行は「試行一覧を保存」で保存してください。")
-                .arg(kMaxCopyRows));
-        return;
-    }
-    QApplication::clipboard()->setText(FromStd(TableText(table, ranges)));
-}
 
 void TAnalysisWindow::CopyUsedSeed()
 {
     if (!usedSeedEdit->text().isEmpty())
         QApplication::clipboard()->setText(usedSeedEdit->text());
-}
-
-void TAnalysisWindow::ShowTableMenu(QAbstractItemView* view, const QPoint& position)
-{
-    // Shown without waiting for it, so that nothing blocks on the menu.
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("TableMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy
-        = menu->addAction(QStringLiteral("コピー(&C)"), this, [this, view] { CopyRows(view); });
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(view->selectionModel()->hasSelection());
-    QAction* all
-        = menu->addAction(QStringLiteral("すべて選択(&A)"), view, &QAbstractItemView::selectAll);
-    all->setShortcut(QKeySequence::SelectAll);
-    menu->addSeparator();
-    if (view == RunListView()) {
-        const QModelIndex at = view->indexAt(position);
-        QAction* replay = menu->addAction(QStringLiteral("メイン画面に表示(&M)"), this,
-            [this, row = at.row()] { ShowRunInMainWindow(row); });
-        replay->setEnabled(at.isValid() && mainForm);
-        menu->addAction(exportRunsAction);
-    } else {
-        menu->addAction(exportSummaryAction);
-    }
-    menu->popup(view->viewport()->mapToGlobal(position));
 }
 
 void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition)
@@ -150,70 +43,38 @@ void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& g
     menu->popup(globalPosition);
 }
 
-bool TAnalysisWindow::IsSideJobRunning() const { return sideJob && sideJob->IsRunning(); }
-
-bool TAnalysisWindow::RunSideJob(
-    const QString& busyText, std::function<void()> work, std::function<void()> finish)
-{
-    if (!sideJob->Start([work = std::move(work)](RunControl&) { work(); }))
-        return false;
-    sideFinish = std::move(finish);
-    SetMessage(busyText);
-    return true;
-}
-
-void TAnalysisWindow::SideJobEnded()
-{
-    std::function<void()> finish = std::move(sideFinish);
-    sideFinish = nullptr;
-    if (sideJob->Failed()) {
-        SetMessage(kReplayFailedText);
-        dialogs.ShowGeneralError(this, GeneralErrorText(sideJob->ErrorText()));
-        return;
-    }
-    if (finish)
-        finish();
-}
-
 void TAnalysisWindow::ExportRuns()
 {
-    if (!shown || IsSideJobRunning()) {
-        QApplication::beep();
-        return;
-    }
-    runExport.fileName = ProposedExportName(runExport, QStringLiteral("試行一覧"));
-    if (!dialogs.RunExportDialog(this, runExport))
-        return;
-    auto failure = std::make_shared<std::optional<std::string>>();
-    RunSideJob(
-        kExportingText,
-        [failure, outcome = shown, path = PathToStd(runExport.fileName)] {
-            *failure = WriteRunRowFile(path, outcome->result.rows);
-        },
-        [this, failure] {
-            SetMessage(*failure ? FromStd(**failure) : kExportedText);
-            emit ExportFinished();
+    ExportOutcome(runExport, QStringLiteral("試行一覧"),
+        [](const AnalysisOutcome& outcome, const std::string& path) {
+            return WriteRunRowFile(path, outcome.result.rows);
         });
 }
 
 void TAnalysisWindow::ExportSummary()
 {
-    if (!shown || IsSideJobRunning()) {
+    ExportOutcome(summaryExport, QStringLiteral("分析結果"),
+        [](const AnalysisOutcome& outcome, const std::string& path) {
+            return WriteSummaryTsvFile(path, outcome.summary);
+        });
+}
+
+void TAnalysisWindow::ExportOutcome(ExportDialogState& state, const QString& name,
+    std::function<std::optional<std::string>(const AnalysisOutcome&, const std::string&)> write)
+{
+    if (!shown || IsBusy()) {
         QApplication::beep();
         return;
     }
-    summaryExport.fileName = ProposedExportName(summaryExport, QStringLiteral("分析結果"));
-    if (!dialogs.RunExportDialog(this, summaryExport))
+    state.fileName = ProposedExportName(state, name);
+    if (!dialogs.RunExportDialog(this, state))
         return;
-    auto failure = std::make_shared<std::optional<std::string>>();
-    RunSideJob(
-        kExportingText,
-        [failure, outcome = shown, path = PathToStd(summaryExport.fileName)] {
-            *failure = WriteSummaryTsvFile(path, outcome->summary);
-        },
-        [this, failure] {
-            SetMessage(*failure ? FromStd(**failure) : kExportedText);
-            emit ExportFinished();
+    runner->Start(
+        { kExportingText, kExportFailedText, false, {}, {} },
+        [outcome = shown, path = PathToStd(state.fileName), write = std::move(write)](
+            JobControl&) { return write(*outcome, path); },
+        [this](const std::optional<std::string>& failure) {
+            SetMessage(failure ? FromStd(*failure) : kExportedText);
         });
 }
 
@@ -221,25 +82,21 @@ void TAnalysisWindow::ExportChart(AnalysisCharts::Chart chart)
 {
     if (!shown)
         return;
-    chartExport.fileName
-        = ProposedExportName(chartExport, QString::fromUtf8(kChartFileNames[chart]));
-    if (!dialogs.RunExportDialog(this, chartExport))
-        return;
-    const bool svg = ChosenExportType(chartExport) == 1;
-    const std::optional<QString> failure
-        = SaveWidgetImage(charts->Widget(chart), chartExport.fileName, svg);
-    SetMessage(failure ? *failure : kExportedText);
+    const QString message = chartExport.Export(
+        dialogs, charts->Widget(chart), QString::fromUtf8(kChartFileNames[chart]));
+    if (!message.isNull())
+        SetMessage(message);
 }
 
 void TAnalysisWindow::ShowRunInMainWindow(int row)
 {
-    if (!shown || !mainForm || row < 0 || row >= static_cast<int>(runOrder.size()))
+    if (!shown || viewer == nullptr || row < 0 || row >= static_cast<int>(runOrder.size()))
         return;
-    if (IsSideJobRunning()) {
+    if (IsBusy()) {
         QApplication::beep();
         return;
     }
-    if (mainForm->IsBusy()) {
+    if (!viewer->CanShowRun()) {
         dialogs.ShowGeneralError(this, kMainBusyText);
         return;
     }
@@ -250,22 +107,28 @@ void TAnalysisWindow::ShowRunInMainWindow(int row)
         return;
     }
     const AnalysisRequest& request = shown->result.request;
-    auto replayed = std::make_shared<ReplayedRun>();
     const QString label = QStringLiteral("回 %1 (設定%2)").arg(run.run).arg(run.setting);
-    RunSideJob(
-        QStringLiteral("%1 を打ち直しています・・・").arg(label),
-        [replayed, request, run] {
-            *replayed = ReplayRun(request.seed, request.plan, run.run, run.games, run.setting);
+    // The run is played again and its display prepared in one command: the viewer only shows
+    // it.
+    struct Replayed
+    {
+        ShownRun shown;
+        RunHeader header;
+    };
+    runner->Start(
+        { QStringLiteral("%1 を打ち直しています・・・").arg(label), kReplayFailedText, false, {},
+            {} },
+        [request, run](JobControl&) {
+            ReplayedRun replayed
+                = ReplayRun(request.seed, request.plan, run.run, run.games, run.setting);
+            return Replayed { PrepareShownRun(
+                                  std::make_shared<const GameHistory>(std::move(replayed.history))),
+                replayed.header };
         },
-        [this, replayed, label] {
-            auto history = std::make_shared<GameHistory>(std::move(replayed->history));
-            if (!mainForm || !mainForm->ShowReplayedRun(history, replayed->header)) {
-                dialogs.ShowGeneralError(this, kMainBusyText);
-            } else {
+        [this, label](const Replayed& replayed) {
+            if (viewer->ShowRun(replayed.shown, replayed.header))
                 SetMessage(QStringLiteral("%1 をメイン画面に表示しました。").arg(label));
-                mainForm->raise();
-                mainForm->activateWindow();
-            }
-            emit ReplayFinished();
+            else
+                dialogs.ShowGeneralError(this, kMainBusyText);
         });
 }

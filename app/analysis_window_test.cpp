@@ -4,10 +4,11 @@
 #include "analysis/row_file.h"
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/dialogs.h"
 #include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
+#include "app/main_form_test_support.h"
 #include "chart/spread_series.h"
 #include "runs/replay.h"
 #include "simulation/integer_conversion.h"
@@ -30,15 +31,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <sstream>
 
 namespace {
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The analysis window with its inputs filled in.
 void Fill(TAnalysisWindow& window, const QString& games, const QString& runs,
@@ -53,18 +48,10 @@ void Fill(TAnalysisWindow& window, const QString& games, const QString& runs,
 
 bool WaitAnalysis(TAnalysisWindow& window)
 {
-    if (!window.IsRunning())
+    if (!window.IsBusy())
         return true;
-    QSignalSpy finished(&window, &TAnalysisWindow::AnalysisFinished);
-    return finished.wait(120000) && !window.IsRunning();
-}
-
-bool WaitIdle(TMainForm& form)
-{
-    if (!form.IsBusy())
-        return true;
-    QSignalSpy finished(&form, &TMainForm::CommandFinished);
-    return finished.wait(120000) && !form.IsBusy();
+    QSignalSpy finished(&window, &TAnalysisWindow::CommandFinished);
+    return finished.wait(120000) && !window.IsBusy();
 }
 
 // The analysis the window should have run, run by the core alone.
@@ -143,6 +130,7 @@ private slots:
     void tablesAndChartsShowTheCoresFigures();
     void aBlankSeedShowsTheSeedUsed();
     void cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle();
+    void cancelSaysSoUntilTheAnalysisHasStopped();
     void closingTheWindowCancelsItsAnalysis();
     void theWorstRunOpensInTheMainWindowAsTheToolReplaysIt();
     void exportsRoundTrip();
@@ -184,28 +172,21 @@ void AnalysisWindowTest::refusedInputsChangeNothing_data()
     QTest::addColumn<QString>("text");
     const QString general = QStringLiteral("Zoruravuv");
     const QString input = QStringLiteral("エラー");
-    QTest::newRow("Play数 not an integer")
-        << "8,000"
-        << "10"
-        << "6"
-        << "1" << general << GeneralErrorText(Text(ConversionErrorText("8,000")));
-    QTest::newRow("no runs") << "100"
-                             << "0"
-                             << "6"
-                             << "1" << input << QStringLiteral("試行回数は、1以上にしてください。");
-    QTest::newRow("a setting that is none")
-        << "100"
-        << "10"
-        << "9"
-        << "1" << input
-        << QStringLiteral("設定は、1～6、?、全設定、設定配分のいずれかにしてください。");
-    QTest::newRow("a seed out of range")
-        << "100"
-        << "10"
-        << "6"
-        << "4294967296" << input
-        << QStringLiteral(
-               "シードは、空欄 (時刻から決めます) または0～4294967295の整数にしてください。");
+    const auto row = [](const char* name, const char* games, const char* runs, const char* setting,
+                         const char* seed, const QString& caption, const QString& text) {
+        QTest::newRow(name) << QString(games) << QString(runs) << QString(setting) << QString(seed)
+                            << caption << text;
+    };
+    const QString notInteger = GeneralErrorText(Text(ConversionErrorText("8,000")));
+    const QString noRuns = QStringLiteral("試行回数は、1以上にしてください。");
+    const QString noSetting
+        = QStringLiteral("設定は、1～6、?、全設定、設定配分のいずれかにしてください。");
+    const QString badSeed = QStringLiteral(
+        "シードは、空欄 (時刻から決めます) または0～4294967295の整数にしてください。");
+    row("Play数 not an integer", "8,000", "10", "6", "1", general, notInteger);
+    row("no runs", "100", "0", "6", "1", input, noRuns);
+    row("a setting that is none", "100", "10", "9", "1", input, noSetting);
+    row("a seed out of range", "100", "10", "6", "4294967296", input, badSeed);
 }
 
 void AnalysisWindowTest::refusedInputsChangeNothing()
@@ -222,13 +203,13 @@ void AnalysisWindowTest::refusedInputsChangeNothing()
     Fill(window, "200", "3", "5", "11");
     window.StartAnalysis();
     QVERIFY(WaitAnalysis(window));
-    const AnalysisJob::Outcome* before = window.Shown();
+    const AnalysisOutcome* before = window.Shown();
     QVERIFY(before != nullptr);
     const QList<QStringList> shownCells = Cells(window.SummaryView()->model());
 
     Fill(window, games, runs, setting, seed);
     window.StartAnalysis();
-    QVERIFY(!window.IsRunning());
+    QVERIFY(!window.IsBusy());
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes[0].caption, caption);
     QCOMPARE(dialogs.boxes[0].text, text);
@@ -245,7 +226,7 @@ void AnalysisWindowTest::tablesAndChartsShowTheCoresFigures()
     window.show();
     Fill(window, "600", "9", QStringLiteral("全設定"), "4242");
     window.findChild<QPushButton*>("StartButton")->click();
-    QVERIFY(window.IsRunning());
+    QVERIFY(window.IsBusy());
     QCOMPARE(window.findChild<QPushButton*>("StartButton")->text(), QStringLiteral("中止"));
     QVERIFY(WaitAnalysis(window));
     QVERIFY(dialogs.boxes.isEmpty());
@@ -314,20 +295,18 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
     TAnalysisWindow window(dialogs, nullptr);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
-    // Far more than the test waits for: 2,000 runs of 300,000 games.
-    Fill(window, "300000", "2000", "6", "5150");
+    // 2,000 runs of 300,000 games on one thread, cancelled from inside the work once the
+    // seventh run is complete.
+    Fill(window, "300000", "2000", "6", "5150", "1");
+    window.Runner().SetCancelPoint({ .rows = 7 });
     window.StartAnalysis();
-    QVERIFY(window.IsRunning());
-    auto* runsLabel = window.findChild<QLabel*>("ProgressRunsLabel");
-    QTRY_VERIFY_WITH_TIMEOUT(!runsLabel->text().startsWith(QLatin1String("0 /")), 60000);
-    window.CancelAnalysis();
-    QCOMPARE(window.MessageText(), QStringLiteral("中止しています・・・"));
+    QVERIFY(window.IsBusy());
     QVERIFY(WaitAnalysis(window));
 
     const AnalysisResult& partial = window.Shown()->result;
     QVERIFY(partial.partial);
     const auto kept = static_cast<std::int32_t>(partial.rows.size());
-    QVERIFY(kept > 0 && kept < 2000);
+    QCOMPARE(kept, 7);
     // Exactly what an analysis of that many runs gives.
     const AnalysisResult shorter = CoreAnalysis(300000, kept, "6", 5150);
     QCOMPARE(partial.rows, shorter.rows);
@@ -341,12 +320,36 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
                 .startsWith(QStringLiteral("中止しました。")));
     QCOMPARE(window.MessageText(), QStringLiteral("分析を中止しました。"));
     // Idle: the inputs and 開始 are back, and the exports work on the partial result.
-    QVERIFY(!window.IsRunning());
+    QVERIFY(!window.IsBusy());
     auto* start = window.findChild<QPushButton*>("StartButton");
     QCOMPARE(start->text(), QStringLiteral("開始"));
     QVERIFY(start->isEnabled());
     QVERIFY(window.findChild<QLineEdit*>("PlayNumEdit")->isEnabled());
     QVERIFY(window.findChild<QAction*>("ExportRunsMenu")->isEnabled());
+}
+
+void AnalysisWindowTest::cancelSaysSoUntilTheAnalysisHasStopped()
+{
+    FakeDialogs dialogs;
+    TAnalysisWindow window(dialogs, nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    Fill(window, "300000", "2000", "6", "5150");
+    window.CancelAnalysis(); // nothing runs: nothing to say
+    QCOMPARE(window.MessageText(), QString());
+
+    window.StartAnalysis();
+    auto* start = window.findChild<QPushButton*>("StartButton");
+    QCOMPARE(start->text(), QStringLiteral("中止"));
+    QVERIFY(start->isEnabled());
+    start->click();
+    QCOMPARE(window.MessageText(), QStringLiteral("中止しています・・・"));
+    QVERIFY(!start->isEnabled());
+    QVERIFY(WaitAnalysis(window));
+    QVERIFY(window.Shown()->result.partial);
+    QCOMPARE(window.MessageText(), QStringLiteral("分析を中止しました。"));
+    QCOMPARE(start->text(), QStringLiteral("開始"));
+    QVERIFY(start->isEnabled());
+    QVERIFY(dialogs.boxes.isEmpty());
 }
 
 void AnalysisWindowTest::closingTheWindowCancelsItsAnalysis()
@@ -356,8 +359,8 @@ void AnalysisWindowTest::closingTheWindowCancelsItsAnalysis()
     window->show();
     Fill(*window, "1000000", "1000", "1", "");
     window->StartAnalysis();
-    QVERIFY(window->IsRunning());
-    QSignalSpy finished(window.data(), &TAnalysisWindow::AnalysisFinished);
+    QVERIFY(window->IsBusy());
+    QSignalSpy finished(window.data(), &TAnalysisWindow::CommandFinished);
     window->close();
     // Deleted at the next turn of the event loop, its worker stopped and joined; no result
     // arrives afterwards.
@@ -394,7 +397,8 @@ void AnalysisWindowTest::theWorstRunOpensInTheMainWindowAsTheToolReplaysIt()
     window->ShowRunInMainWindow(0);
     QCOMPARE(dialogs.boxes.size(), 1);
     QVERIFY(dialogs.boxes[0].text.startsWith(QStringLiteral("メイン画面が処理中")));
-    QVERIFY(!form.ShowReplayedRun(std::make_shared<GameHistory>(), { 1, 1 }));
+    QVERIFY(!form.CanShowRun());
+    QVERIFY(!form.ShowRun(PrepareShownRun(std::make_shared<const GameHistory>()), { 1, 1 }));
     QVERIFY(WaitIdle(form));
     dialogs.boxes.clear();
 
@@ -402,7 +406,7 @@ void AnalysisWindowTest::theWorstRunOpensInTheMainWindowAsTheToolReplaysIt()
     QApplication::processEvents();
     QAbstractItemView* list = window->RunListView();
     const QRect first = list->visualRect(list->model()->index(0, 1));
-    QSignalSpy replayed(window, &TAnalysisWindow::ReplayFinished);
+    QSignalSpy replayed(window, &TAnalysisWindow::CommandFinished);
     // A double-click is a press and release, then the double-click and its release.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first.center());
@@ -458,12 +462,12 @@ void AnalysisWindowTest::exportsRoundTrip()
             ->setText(weights[i]);
     window.StartAnalysis();
     QVERIFY(WaitAnalysis(window));
-    const AnalysisJob::Outcome& shown = *window.Shown();
+    const AnalysisOutcome& shown = *window.Shown();
     QCOMPARE(shown.result.request.plan,
         (SettingPlan { SettingPlan::Kind::Mix, 1, { 0, 1, 0, 0, 3, 0 } }));
 
     QTemporaryDir folder;
-    QSignalSpy exported(&window, &TAnalysisWindow::ExportFinished);
+    QSignalSpy exported(&window, &TAnalysisWindow::CommandFinished);
     dialogs.exportAnswers << std::pair { folder.filePath("runs.tsv"), 0 };
     window.ExportRuns();
     QVERIFY(exported.wait(60000));
@@ -558,15 +562,6 @@ void AnalysisWindowTest::ctrlCCopiesTheSelectedRowsWithHeaders()
     QVERIFY(lines[1].startsWith(QStringLiteral("設定2\t4\t1600\t")));
 }
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    AnalysisWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<AnalysisWindowTest>(argc, argv); }
 
 #include "analysis_window_test.moc"

@@ -1,14 +1,13 @@
 #include "app/application.h"
 
 #include "app/dialogs.h"
+#include "app/error_text.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
-#include <exception>
-#include <new>
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -19,12 +18,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::bad_alloc&) {
-        ReportError(QStringLiteral("メモリが足りません"));
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ReportError(QString());
+        ReportError(CaughtErrorText());
     }
     return false;
 }

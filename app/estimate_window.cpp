@@ -1,5 +1,6 @@
 #include "app/estimate_window.h"
 
+#include "app/qt_text.h"
 #include "chart/bar_chart.h"
 #include "chart/line_chart.h"
 #include "estimate/estimate_input.h"
@@ -16,8 +17,6 @@
 #include <variant>
 
 namespace {
-
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 QLineEdit* NewEdit(const QString& name, const QString& text, int width)
 {
@@ -92,7 +91,6 @@ TEstimateWindow::TEstimateWindow(const SettingModel& modelToUse,
     posteriorChart = new BarChart;
     posteriorChart->setObjectName(QStringLiteral("PosteriorChart"));
     posteriorChart->SetValueAxis(QStringLiteral("確率 (%)"), 0, 100, QStringLiteral("%.0f"));
-    posteriorChart->SetBarLabelFormat(QStringLiteral("@value%"));
     posteriorChart->setMinimumSize(360, 220);
     auto* resultRow = new QHBoxLayout;
     resultRow->addWidget(result);
@@ -146,10 +144,9 @@ void TEstimateWindow::Recompute()
 {
     // A 純ハズレ box left blank (or only spaces) means it was not counted.
     const QString hazure = hazureEdit->text();
-    const EstimateTexts texts { gamesEdit->text().toStdString(), bigEdit->text().toStdString(),
-        regEdit->text().toStdString(),
-        hazure.trimmed().isEmpty() ? std::string() : hazure.toStdString(),
-        priorEdit->text().toStdString() };
+    const EstimateTexts texts { ToStd(gamesEdit->text()), ToStd(bigEdit->text()),
+        ToStd(regEdit->text()), hazure.trimmed().isEmpty() ? std::string() : ToStd(hazure),
+        ToStd(priorEdit->text()) };
     const auto parsed = ParseEstimateTexts(texts);
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         message->setText(FromStd(*error));
@@ -164,31 +161,16 @@ void TEstimateWindow::Recompute()
         for (std::size_t c = 0; c < 2; ++c)
             figures[row][c]->setText(FromStd(rows[row][c]));
 
-    const PosteriorBars bars = PosteriorBarsOf(estimate);
-    QStringList categories;
-    QList<double> values;
-    for (std::size_t s = 0; s < kSettingCount; ++s) {
-        categories.push_back(FromStd(bars.labels[s]));
-        values.push_back(bars.percent[s]);
-    }
-    posteriorChart->SetBars(categories, values);
+    posteriorChart->SetBars(PosteriorBarsOf(estimate));
 
     const AccuracyChart curve
         = AccuracyChartOf(model, input.counts.games, input.counts.hazureKnown);
     // The lines change only when the use of 純ハズレ does; the mark moves with the games.
     if (curveWithHazure != input.counts.hazureKnown) {
         curveWithHazure = input.counts.hazureKnown;
-        const auto toQt = [](const std::vector<CurvePoint>& points) {
-            QList<QPointF> list;
-            list.reserve(static_cast<qsizetype>(points.size()));
-            for (const CurvePoint& p : points)
-                list.push_back(QPointF(p.x, p.y));
-            return list;
-        };
         accuracyCurve->SetAxes(QStringLiteral("ゲーム数"), 0, curve.maxGames, QStringLiteral("%d"),
             QStringLiteral("的中率 (%)"), 0, 100, QStringLiteral("%.0f"));
-        accuracyCurve->SetLines({ FromStd(curve.topName), FromStd(curve.high4Name) },
-            { toQt(curve.top), toQt(curve.high4) });
+        accuracyCurve->SetLines({ curve.top, curve.high4 });
     }
     accuracyCurve->SetMark(curve.markGames);
     accuracyLabel->setText(FromStd(curve.markText));

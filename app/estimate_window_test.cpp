@@ -1,7 +1,8 @@
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/dialogs.h"
 #include "app/estimate_window.h"
 #include "app/main_form.h"
+#include "app/window_opener.h"
 #include "chart/bar_chart.h"
 #include "chart/line_chart.h"
 #include "estimate/estimate_input.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 namespace {
 
@@ -26,19 +26,28 @@ namespace {
 class CountingDialogs final : public Dialogs
 {
 public:
-    void ShowInputError(QWidget*, const QString&) override { ++asked; }
-    void ShowGeneralError(QWidget*, const QString&) override { ++asked; }
-    bool RunOpenDialog(QWidget*, FileDialogState&) override { return ++asked, false; }
-    bool RunSaveDialog(QWidget*, FileDialogState&) override { return ++asked, false; }
-    void ShowAboutBox(TAboutBox&) override { ++asked; }
-    bool RunExportDialog(QWidget*, ExportDialogState&) override { return ++asked, false; }
+    void ShowInputError(QWidget* /*parent*/, const QString& /*text*/) override { ++asked; }
+    void ShowGeneralError(QWidget* /*parent*/, const QString& /*text*/) override { ++asked; }
+    bool RunOpenDialog(QWidget* /*parent*/, FileDialogState& /*state*/) override
+    {
+        return ++asked, false;
+    }
+    bool RunSaveDialog(QWidget* /*parent*/, FileDialogState& /*state*/) override
+    {
+        return ++asked, false;
+    }
+    void ShowAboutBox(TAboutBox& /*box*/) override { ++asked; }
+    bool RunExportDialog(QWidget* /*parent*/, ExportDialogState& /*state*/) override
+    {
+        return ++asked, false;
+    }
     int asked = 0;
 };
 
 class NoShell final : public Shell
 {
 public:
-    bool Open(const QUrl&, const QStringList&) override { return false; }
+    bool Open(const QUrl& /*target*/, const QStringList& /*parameters*/) override { return false; }
 };
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -75,16 +84,15 @@ private slots:
     {
         QTest::addColumn<Typed>("typed");
         QTest::addColumn<bool>("hazure");
-        QTest::newRow("a day with 純ハズレ")
-            << Typed { "8000", "24", "14", "7", "1,1,1,1,1,1" } << true;
-        QTest::newRow("no 純ハズレ, a hall's prior")
-            << Typed { "8000", "24", "14", "", "4,4,3,2,1,1" } << false;
-        QTest::newRow("hexadecimal, spaces")
-            << Typed { " $7D0", "0x0A", "6", " 3", "1,1,1,1,1,1" } << true;
-        QTest::newRow("blank 純ハズレ") << Typed { "3000", "8", "5", "  ", "1,1,1,1,1,1" } << false;
-        QTest::newRow("past the curve")
-            << Typed { "45000", "130", "80", "", "0,0,1,0,0,1" } << false;
-        QTest::newRow("nothing played") << Typed { "0", "0", "0", "0", "1,1,1,1,1,1" } << true;
+        const auto row = [](const char* name, const Typed& typed, bool hazure) {
+            QTest::newRow(name) << typed << hazure;
+        };
+        row("a day with 純ハズレ", { "8000", "24", "14", "7", "1,1,1,1,1,1" }, true);
+        row("no 純ハズレ, a hall's prior", { "8000", "24", "14", "", "4,4,3,2,1,1" }, false);
+        row("hexadecimal, spaces", { " $7D0", "0x0A", "6", " 3", "1,1,1,1,1,1" }, true);
+        row("blank 純ハズレ", { "3000", "8", "5", "  ", "1,1,1,1,1,1" }, false);
+        row("past the curve", { "45000", "130", "80", "", "0,0,1,0,0,1" }, false);
+        row("nothing played", { "0", "0", "0", "0", "1,1,1,1,1,1" }, true);
     }
     void showsThePosteriorOfTheCore()
     {
@@ -99,7 +107,7 @@ private slots:
             typed.prior.toStdString() };
         const auto parsed = ParseEstimateTexts(texts);
         QVERIFY(std::holds_alternative<EstimateInput>(parsed));
-        const EstimateInput& input = std::get<EstimateInput>(parsed);
+        const auto& input = std::get<EstimateInput>(parsed);
         QCOMPARE(input.counts.hazureKnown, hazure);
         const SettingEstimate e = EstimateSetting(ShippedSettingModel(), input.counts, input.prior);
 
@@ -116,16 +124,18 @@ private slots:
         for (int s = 0; s < 6; ++s)
             QCOMPARE(bars[s], 100 * e.probability[static_cast<std::size_t>(s)]);
         QCOMPARE(window.PosteriorChart()->Categories().front(), QStringLiteral("設定1"));
+        const IntervalChartFeed feed = PosteriorBarsOf(e);
+        QCOMPARE(window.PosteriorChart()->ValueTexts().back(), Text(feed.items.back().valueText));
 
         const AccuracyChart curve
             = AccuracyChartOf(ShippedSettingModel(), input.counts.games, hazure);
         QCOMPARE(window.AccuracyCurve()->MarkX(), curve.markGames);
         QCOMPARE(window.AccuracyText(), Text(curve.markText));
         QCOMPARE(window.AccuracyCurve()->LineNames(),
-            QStringList({ Text(curve.topName), Text(curve.high4Name) }));
+            QStringList({ Text(curve.top.name), Text(curve.high4.name) }));
         const QList<QPointF> top = window.AccuracyCurve()->LinePoints(0);
-        QCOMPARE(top.size(), static_cast<qsizetype>(curve.top.size()));
-        QCOMPARE(top.back(), QPointF(curve.top.back().x, curve.top.back().y));
+        QCOMPARE(top.size(), static_cast<qsizetype>(curve.top.points.size()));
+        QCOMPARE(top.back(), QPointF(curve.top.points.back().x, curve.top.points.back().y));
     }
 
     // From valid counts, one edit that makes them invalid: its message, and nothing else moves.
@@ -134,29 +144,19 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("bonuses beyond the games")
-            << "GamesEdit"
-            << "20"
-            << "BIG回数とREG回数の合計は、ゲーム数以下にしてください。";
-        QTest::newRow("not a number") << "GamesEdit"
-                                      << "5000x"
-                                      << "ゲーム数: '5000x' は整数ではありません";
-        QTest::newRow("empty BIG") << "BigEdit"
-                                   << ""
-                                   << "BIG回数: '' は整数ではありません";
-        QTest::newRow("negative 純ハズレ") << "HazureEdit"
-                                           << "-2"
-                                           << "純ハズレ回数は、0以上にしてください。";
-        QTest::newRow("too many 純ハズレ")
-            << "HazureEdit"
-            << "4977"
-            << "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。";
-        QTest::newRow("zero prior") << "PriorEdit"
-                                    << "0,0,0,0,0,0"
-                                    << "設定配分の重みの合計は、1以上にしてください。";
-        QTest::newRow("five weights") << "PriorEdit"
-                                      << "1,1,1,1,1"
-                                      << "設定配分の重みは、6つをカンマ区切りで指定してください。";
+        const auto row
+            = [](const char* name, const char* edit, const char* text, const char* message) {
+                  QTest::newRow(name) << QString(edit) << QString(text) << QString(message);
+              };
+        // clang-format off
+        row("bonuses beyond the games", "GamesEdit", "20", "BIG回数とREG回数の合計は、ゲーム数以下にしてください。");
+        row("not a number", "GamesEdit", "5000x", "ゲーム数: '5000x' は整数ではありません");
+        row("empty BIG", "BigEdit", "", "BIG回数: '' は整数ではありません");
+        row("negative 純ハズレ", "HazureEdit", "-2", "純ハズレ回数は、0以上にしてください。");
+        row("too many 純ハズレ", "HazureEdit", "4977", "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");
+        row("zero prior", "PriorEdit", "0,0,0,0,0,0", "設定配分の重みの合計は、1以上にしてください。");
+        row("five weights", "PriorEdit", "1,1,1,1,1", "設定配分の重みは、6つをカンマ区切りで指定してください。");
+        // clang-format on
     }
     void invalidInputShowsItsMessageAndChangesNothingElse()
     {
@@ -172,7 +172,7 @@ private slots:
         const QString accuracy = window.AccuracyText();
         QCOMPARE(window.MessageText(), QString());
 
-        QLineEdit* changed = window.findChild<QLineEdit*>(edit);
+        auto* changed = window.findChild<QLineEdit*>(edit);
         const QString before = changed->text();
         changed->setText(text);
         QCOMPARE(window.MessageText(), message);
@@ -209,7 +209,7 @@ private slots:
         };
         run("6000");
         form.findChild<QAction*>("ToolsEstimateMenu")->trigger();
-        TEstimateWindow* window = form.EstimateWindow();
+        TEstimateWindow* window = form.Windows().Estimate();
         QVERIFY(window != nullptr);
         QVERIFY(window->isVisible());
         QVERIFY(!window->isModal());
@@ -233,15 +233,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    EstimateWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<EstimateWindowTest>(argc, argv); }
 
 #include "estimate_window_test.moc"

@@ -1,27 +1,20 @@
 #include "app/main_form.h"
 
-#include "app/analysis_window.h"
-#include "app/background_job.h"
-#include "app/estimate_window.h"
-#include "app/owner_data_list_view.h"
-#include "app/report_header.h"
-#include "app/text_table_model.h"
+#include "app/qt_text.h"
+#include "app/report_list.h"
 #include "app/window_layout.h"
+#include "app/window_opener.h"
 #include "chart/result_charts.h"
 #include "estimate/estimate_input.h"
-#include "estimate/shipped_model.h"
-#include "plotting/prepared_feeds.h"
 #include "results/results.h"
 #include "results/summary_tables.h"
-#include "results/widest_texts.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -31,10 +24,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -53,10 +44,9 @@ constexpr std::array<QRect, 4> kTableListPlaces { { { 4, 4, 305, 173 }, { 4, 5, 
     { 4, 5, 305, 172 }, { 4, 5, 305, 172 } } };
 constexpr QRect kPiePlace { 324, 9, 260, 173 };
 
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// The name an export of each list proposes: the caption of its page.
+constexpr std::array<const char*, kListCount> kListFileNames { "PLAY情報", "ボーナス情報",
+    "1G連情報", "小役出現率", "モード別滞在率", "RT解除情報" };
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QPoint place)
 {
@@ -75,36 +65,6 @@ Widget* Placed(Widget* widget, const QString& name, const QRect& geometry)
     return widget;
 }
 
-QTreeView* NewReportList(
-    QWidget* parent, const QString& name, const QRect& geometry, TextTableModel* model)
-{
-    auto* view = Placed(new QTreeView(parent), name, geometry);
-    view->setModel(model);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setWordWrap(false);
-    view->setAllColumnsShowFocus(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    SetUpReportHeader(view->header(), model->Columns());
-    return view;
-}
-
-// The play list: an owner-data list that asks for the cells of the rows on screen only, so that
-// a list of millions of rows is laid out without asking for a single cell or keeping anything
-// per row.
-OwnerDataListView* NewPlayList(
-    QWidget* parent, const QString& name, const QRect& geometry, TextTableModel* model)
-{
-    auto* view = Placed(new OwnerDataListView(parent), name, geometry);
-    view->setModel(model);
-    SetUpReportHeader(view->Header(), model->Columns());
-    return view;
-}
-
 // A group box whose caption sits on its top frame line, leaving the inside to its controls.
 void SetGroupBoxLook(QGroupBox* box)
 {
@@ -114,18 +74,11 @@ void SetGroupBoxLook(QGroupBox* box)
         " left: 8px; padding: 0px 2px; }"));
 }
 
-QHeaderView* HeaderOf(QAbstractItemView* view)
-{
-    if (auto* list = qobject_cast<OwnerDataListView*>(view))
-        return list->Header();
-    return static_cast<QTreeView*>(view)->header();
-}
-
 } // namespace
 
 QString ClockText(const QDateTime& now)
 {
-    const QString date = now.date().toString(QStringLiteral("yyyy/MM/dd"));
+    QString date = now.date().toString(QStringLiteral("yyyy/MM/dd"));
     if (now.time().hour() == 0 && now.time().minute() == 0 && now.time().second() == 0)
         return date;
     return date + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss"));
@@ -138,18 +91,17 @@ TMainForm::TMainForm(
     , shell(shellToUse)
     , slot(seed ? Slot(RandomSource(*seed)) : Slot())
     , history(std::make_shared<GameHistory>())
-    , job(std::make_unique<BackgroundJob>())
+    , runner(std::make_unique<CommandRunner>(this, dialogsToUse))
+    , listHost(std::make_unique<ReportListHost>(dialogsToUse, *runner))
 {
     setObjectName(QStringLiteral("MainForm"));
+    windows = std::make_unique<WindowOpener>(dialogs, shell, this);
     setWindowTitle(QStringLiteral("Zoruravuv"));
-    listExport.filters
-        = { QStringLiteral("CSVファイル (*.csv)"), QStringLiteral("タブ区切りテキスト (*.txt)") };
-    chartExport.filters = { QStringLiteral("PNG画像 (*.png)"), QStringLiteral("SVG画像 (*.svg)") };
 
     BuildMenus();
     BuildControls();
     BuildTabOrder();
-    BuildListActions();
+    BuildChartActions();
 
     // The window opens at its designed size and grows from there; the lists and graphs take
     // the extra room.
@@ -162,7 +114,9 @@ TMainForm::TMainForm(
         move(frame.topLeft());
     }
 
-    connect(job.get(), &BackgroundJob::Finished, this, &TMainForm::CommandEnded);
+    connect(runner.get(), &CommandRunner::BusyChanged, this, &TMainForm::SetBusy);
+    connect(runner.get(), &CommandRunner::Message, this, &TMainForm::SetMessage);
+    connect(runner.get(), &CommandRunner::Finished, this, &TMainForm::CommandFinished);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
@@ -173,11 +127,8 @@ TMainForm::TMainForm(
 
 TMainForm::~TMainForm()
 {
-    // A running command is stopped before the data it reads goes; the models are emptied
-    // before the texts they read are destroyed with the window's members.
-    job.reset();
-    for (TextTableModel* model : listModels)
-        model->Clear();
+    // A running command is stopped before the data it reads goes.
+    runner.reset();
     charts->Clear();
 }
 
@@ -250,16 +201,11 @@ void TMainForm::BuildMenus()
 void TMainForm::ToolsEstimateMenuClick()
 {
     const auto shownCounts = [this]() -> std::optional<ObservedCounts> {
-        if (!shown)
+        if (!shown.display)
             return std::nullopt;
-        return CountsOfResults(shown->results->stats);
+        return CountsOfResults(shown.display->results->stats);
     };
-    if (estimateWindow == nullptr)
-        estimateWindow = new TEstimateWindow(ShippedSettingModel(), shownCounts, this);
-    estimateWindow->TakeShownCounts();
-    estimateWindow->show();
-    estimateWindow->raise();
-    estimateWindow->activateWindow();
+    windows->OpenEstimate(shownCounts);
 }
 
 void TMainForm::BuildControls()
@@ -311,27 +257,24 @@ void TMainForm::BuildControls()
         = Placed(new QTabWidget(client), QStringLiteral("PageControl1"), { 4, 76, 597, 209 });
     PageControl1->setUsesScrollButtons(false);
 
-    listModels[kListPlay] = new TextTableModel(PlayListTexts::kColumns, this);
-    listModels[kListBonus] = new TextTableModel(kBonusListColumns, this);
-    // The tables' captions and columns do not depend on the counts.
-    const std::array<SummaryTable, kTableCount> tableLayout = BuildSummaryTables(ResultStats {});
-    for (std::size_t t = 0; t < kTableCount; ++t)
-        listModels[kListRen + t] = new TextTableModel(tableLayout[t].columns, this);
-
     auto addPage = [this](const QString& name, const QString& caption) {
         auto* page = new QWidget;
         page->setObjectName(name);
         PageControl1->addTab(page, caption);
         return page;
     };
+    // The play list asks for the cells of the rows on screen only, so that a list of millions
+    // of rows is laid out without asking for a single cell or keeping anything per row.
+    const auto addList = [this](ListIndex list, ReportList::Length length, QWidget* page,
+                             const char* name, const QRect& place) {
+        lists[list] = new ReportList(
+            length, RunListColumns(list), QString::fromUtf8(kListFileNames[list]), *listHost, page);
+        Placed(lists[list]->View(), QLatin1String(name), place);
+    };
     QWidget* TabSheet1 = addPage(QStringLiteral("TabSheet1"), QStringLiteral("PLAY情報"));
-    ResultListView = NewPlayList(
-        TabSheet1, QStringLiteral("ResultListView"), kPlayListPlace, listModels[kListPlay]);
+    addList(kListPlay, ReportList::Length::kAnyLength, TabSheet1, "ResultListView", kPlayListPlace);
     QWidget* TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("ボーナス情報"));
-    BListView = NewReportList(
-        TabSheet2, QStringLiteral("BListView"), kBonusListPlace, listModels[kListBonus]);
-    listViews[kListPlay] = ResultListView;
-    listViews[kListBonus] = BListView;
+    addList(kListBonus, ReportList::Length::kShort, TabSheet2, "BListView", kBonusListPlace);
 
     struct TablePage
     {
@@ -346,10 +289,10 @@ void TMainForm::BuildControls()
         { "TabSheet6", "RTCancelListView", "RTCancelChart" },
     } };
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        QWidget* page = addPage(QLatin1String(tablePages[t].page), FromStd(tableLayout[t].caption));
-        tableViews[t] = NewReportList(
-            page, QLatin1String(tablePages[t].list), kTableListPlaces[t], listModels[kListRen + t]);
-        listViews[kListRen + t] = tableViews[t];
+        QWidget* page
+            = addPage(QLatin1String(tablePages[t].page), FromStd(kSummaryTableCaptions[t]));
+        addList(static_cast<ListIndex>(kListRen + t), ReportList::Length::kShort, page,
+            tablePages[t].list, kTableListPlaces[t]);
         pieAreas[t] = Placed(new QWidget(page), QLatin1String(tablePages[t].chart), kPiePlace);
     }
     PageControl1->setCurrentIndex(0);
@@ -439,10 +382,11 @@ void TMainForm::PlaceControls()
     SlumpChart2->setGeometry(layout.SlumpChart2());
     SlumpChart->setGeometry(layout.SlumpChart());
     GroupBox1->setGeometry(layout.GroupBox1());
-    ResultListView->setGeometry(layout.PageList(kPlayListPlace));
-    BListView->setGeometry(layout.PageList(kBonusListPlace));
+    ListView(kListPlay)->setGeometry(layout.PageList(kPlayListPlace));
+    ListView(kListBonus)->setGeometry(layout.PageList(kBonusListPlace));
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        tableViews[t]->setGeometry(layout.TableList(kTableListPlaces[t]));
+        ListView(static_cast<ListIndex>(kListRen + t))
+            ->setGeometry(layout.TableList(kTableListPlaces[t]));
         pieAreas[t]->setGeometry(layout.PieArea(kPiePlace));
     }
 }
@@ -474,134 +418,50 @@ void TMainForm::SetLabel3Text(const QString& text)
     Label3->move(std::max(0, kLabel3Right + 1 - Label3->width()), Label3->y());
 }
 
-void TMainForm::MessagePoint(bool) { }
+void TMainForm::MessagePoint(bool /*hiddenSetting*/) { }
 
-void TMainForm::Timer1Timer()
-{
-    clockPanel->setText(::ClockText(QDateTime::currentDateTime()));
-    if (busy)
-        ShowProgress();
-}
-
-void TMainForm::ShowProgress()
-{
-    if (progressView && !job->CancelRequested())
-        progressView();
-}
-
-std::shared_ptr<const TMainForm::Display> TMainForm::ComputeDisplay(
-    std::shared_ptr<const GameHistory> shownHistory)
-{
-    auto display = std::make_shared<Display>();
-    auto results = std::make_shared<const Results>(ComputeResults(*shownHistory));
-    const auto playWidest = PlayListWidestTexts(*shownHistory);
-    display->widestTexts[kListPlay].assign(playWidest.begin(), playWidest.end());
-    const std::vector<BonusRow>& bonusRows = results->bonusRows;
-    display->widestTexts[kListBonus] = WidestCells(bonusRows.size(), kBonusListColumnCount,
-        [&](std::size_t row, std::size_t column) -> std::string_view {
-            return bonusRows[row].cells[column];
-        });
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        const SummaryTable& table = results->tables[t];
-        display->widestTexts[kListRen + t] = WidestCells(table.rows.size(), table.columns.size(),
-            [&](std::size_t row, std::size_t column) -> std::string_view {
-                return column < table.rows[row].size() ? table.rows[row][column] : "";
-            });
-    }
-    display->charts
-        = PrepareChartFeeds(std::shared_ptr<const ChartFeeds>(results, &results->charts));
-    display->history = std::move(shownHistory);
-    display->results = std::move(results);
-    return display;
-}
+void TMainForm::Timer1Timer() { clockPanel->setText(::ClockText(QDateTime::currentDateTime())); }
 
 void TMainForm::ClearDisplays()
 {
-    for (TextTableModel* model : listModels)
-        model->Clear();
-    playListTexts.SetHistory(nullptr);
+    for (ReportList* list : lists)
+        list->Clear();
     charts->Clear();
     ResultLabel->clear();
-    shown.reset();
+    shown = {};
 }
 
-void TMainForm::ShowResults()
-{
-    // The displays are emptied first, so that the previous results are released before the new
-    // ones are built: a long run is never held twice.
-    ClearDisplays();
-    ShowDisplay(ComputeDisplay(history));
-}
 
-void TMainForm::ShowDisplay(std::shared_ptr<const Display> display)
+void TMainForm::ShowDisplay(const ShownRun& run)
 {
     ClearDisplays();
-    shown = std::move(display);
-    const std::shared_ptr<const Results>& results = shown->results;
-
-    playListTexts.SetHistory(shown->history.get());
-    listModels[kListPlay]->SetRows(
-        playListTexts.size(), [texts = &playListTexts](std::size_t row, std::size_t column) {
-            return texts->Cell(row, column);
-        });
-
-    listModels[kListBonus]->SetRows(
-        results->bonusRows.size(), [results](std::size_t row, std::size_t column) {
-            return results->bonusRows[row].cells[column];
-        });
-    // The list scrolls down by 10 pixels for every bonus whose yield is known.
-    std::int64_t completed = 0;
-    for (const BonusRow& row : results->bonusRows)
-        completed += row.cells[kBonusListColumnCount - 1].empty() ? 0 : 1;
-    BListView->doItemsLayout();
-    BListView->verticalScrollBar()->setValue(
-        static_cast<int>(std::min<std::int64_t>(completed * 10, INT_MAX)));
-
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        listModels[kListRen + t]->SetRows(
-            results->tables[t].rows.size(), [results, t](std::size_t row, std::size_t column) {
-                const std::vector<std::string>& cells = results->tables[t].rows[row];
-                return column < cells.size() ? cells[column] : std::string();
-            });
+    shown = run;
+    const RunDisplay& display = *shown.display;
+    for (std::size_t l = 0; l < kListCount; ++l) {
+        const auto list = static_cast<ListIndex>(l);
+        lists[list]->Show(RunListTable(shown.display, list));
+        lists[list]->FitColumns(display.widestTexts[list]);
     }
-    for (std::size_t list = 0; list < kListCount; ++list)
-        FitColumns(static_cast<ListIndex>(list), shown->widestTexts[list]);
+    // The bonus list scrolls down by 10 pixels for every bonus whose yield is known.
+    QAbstractItemView* bonuses = ListView(kListBonus);
+    bonuses->doItemsLayout();
+    bonuses->verticalScrollBar()->setValue(
+        static_cast<int>(std::min<std::int64_t>(display.completedBonuses * 10, INT_MAX)));
 
-    // The charts share the feeds with the rest of the results instead of copying them.
-    charts->Show(shown->charts);
+    charts->Show(shown.charts);
 
-    ProgressBar1->setValue(results->progress);
-    ResultLabel->setText(FromStd(results->summary));
+    ProgressBar1->setValue(display.results->progress);
+    ResultLabel->setText(FromStd(display.results->summary));
     ResultLabel->adjustSize();
     resultsShown = true;
-    FileSaveMenu->setEnabled(!busy);
+    FileSaveMenu->setEnabled(!runner->IsBusy());
 }
 
-void TMainForm::FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts)
-{
-    QAbstractItemView* view = listViews[list];
-    QHeaderView* columnHeader = HeaderOf(view);
-    const QFontMetrics cells = view->fontMetrics();
-    const QFontMetrics headers = columnHeader->fontMetrics();
-    // The item's text margins on both sides, and a few pixels so that nothing is cut off.
-    const int margin
-        = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
-    const std::vector<ListColumn>& columns = listModels[list]->Columns();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        int width = headers.horizontalAdvance(FromStd(columns[c].header)) + margin;
-        if (c < widestTexts.size()) {
-            for (const std::string& text : widestTexts[c])
-                width = std::max(width, cells.horizontalAdvance(FromStd(text)) + margin);
-        }
-        const int section = static_cast<int>(c);
-        if (width > columnHeader->sectionSize(section))
-            columnHeader->resizeSection(section, width);
-    }
-}
+QAbstractItemView* TMainForm::ListView(ListIndex list) const { return lists[list]->View(); }
 
 void TMainForm::FileExitMenuClick() { close(); }
 
-void TMainForm::ToolsAnalysisMenuClick() { (new TAnalysisWindow(dialogs, this, this))->show(); }
+void TMainForm::ToolsAnalysisMenuClick() { windows->OpenAnalysis(*this); }
 
 void TMainForm::FlevelButtonClick()
 {

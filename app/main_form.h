@@ -1,9 +1,13 @@
 #pragma once
 
+#include "app/chart_export.h"
+#include "app/command_runner.h"
 #include "app/dialogs.h"
+#include "app/run_viewer.h"
+#include "app/shown_run.h"
 #include "machine/slot.h"
 #include "results/chart_feeds.h"
-#include "results/play_list.h"
+#include "results/run_display.h"
 #include "results/table_text.h"
 #include "simulation/game_history.h"
 #include "simulation/simulation_run.h"
@@ -18,7 +22,6 @@
 #include <string>
 #include <vector>
 
-class BackgroundJob;
 class QAbstractItemView;
 class QAction;
 class QCheckBox;
@@ -33,25 +36,11 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeView;
-class OwnerDataListView;
+class ReportList;
+struct ReportListHost;
 class ResultCharts;
 class TAboutBox;
-class TEstimateWindow;
-class TextTableModel;
-struct PreparedChartFeeds;
-class THelpWindow;
-struct Results;
-
-// The lists of the tab pages, in page order.
-enum ListIndex : std::size_t {
-    kListPlay, // ResultListView, "PLAY情報"
-    kListBonus, // BListView, "ボーナス情報"
-    kListRen,
-    kListKoyaku,
-    kListModeStay,
-    kListRtCancel,
-    kListCount
-};
+class WindowOpener;
 
 // The charts, in the order of ファイル > エクスポート.
 enum ChartIndex : std::size_t {
@@ -67,10 +56,11 @@ enum ChartIndex : std::size_t {
 // The main window: the inputs, the start command, the results display, the simulation file
 // commands, the batch, copy and export, the setting check and the help menu. It owns the
 // machine, the history of the last run (or opened file) and what the displays show; the rules
-// live in the core libraries, the window maps them onto widgets.
-// Runs, batches, opening, saving and exporting a list play on a worker thread while the window
-// stays alive; one of them at a time.
-class TMainForm : public QMainWindow
+// live in the core libraries, the window maps them onto widgets. Runs, batches, opening, saving
+// and exports are commands of its command runner, one at a time, while the window stays alive.
+// It shows the runs the analysis windows hand it (RunViewer) and opens the other windows through
+// a WindowOpener.
+class TMainForm : public QMainWindow, public RunViewer
 {
     Q_OBJECT
 public:
@@ -119,14 +109,15 @@ public:
     void ExportCurrentList();
     void ExportChart(ChartIndex chart);
 
-    // Maps the results of the current history onto every display and enables saving.
+    // Maps the results of the current history onto every display and enables saving: a display
+    // command, its results computed on the worker. Nothing while a command runs.
     void ShowResults();
-    // Shows a run played elsewhere (a run of an analysis played again with its history) exactly
-    // as a run played here: every list and graph, and 保存 writes it with `runHeader`. The
-    // inputs take its Play数 and setting, as after opening a file; the machine stays as it is.
-    // The display is computed on the worker, and CommandFinished follows once it is shown.
-    // Returns false, changing nothing, while a command runs.
-    bool ShowReplayedRun(std::shared_ptr<GameHistory> replayed, const RunHeader& runHeader);
+    // RunViewer: shows a run played elsewhere (a run of an analysis played again) exactly as a
+    // run played here: every list and graph, and 保存 writes it with `runHeader`. The inputs take
+    // its Play数 and setting, as after opening a file; the machine stays as it is. False,
+    // changing nothing, while a command runs.
+    bool CanShowRun() const override;
+    bool ShowRun(const ShownRun& run, const RunHeader& runHeader) override;
 
     // What the commands work on.
     const Slot& Machine() const { return slot; }
@@ -134,12 +125,12 @@ public:
     const RunHeader& Header() const { return header; }
     QString MessageText() const;
     QString ClockText() const;
-    bool IsBusy() const { return busy; }
+    bool IsBusy() const { return runner->IsBusy(); }
     ResultCharts* Charts() const { return charts.get(); }
-    QAbstractItemView* ListView(ListIndex list) const { return listViews[list]; }
+    QAbstractItemView* ListView(ListIndex list) const;
     QWidget* Chart(ChartIndex chart) const;
-    THelpWindow* HelpWindow() const { return helpWindow; }
-    TEstimateWindow* EstimateWindow() const { return estimateWindow; }
+    // The other windows it has opened.
+    const WindowOpener& Windows() const { return *windows; }
     // The whole list as a table to copy or export (what the list shows).
     TextTable ListTable(ListIndex list) const;
 
@@ -148,32 +139,20 @@ signals:
     void CommandFinished();
 
 protected:
-    // The one point of each run, after its setting is chosen, where the design let window
-    // messages be processed. Runs play on the worker thread now, so this is called there and
-    // touches no widget.
+    // The one point of each run, after its setting is chosen, where pending window messages may
+    // be processed. It is called on the worker thread that plays the run, so it touches no
+    // widget.
     virtual void MessagePoint(bool hiddenSetting);
-    // The running command's job; Cancel() on it may be called from any thread.
-    BackgroundJob& Job() const { return *job; }
+    // Runs the window's commands; its Control() may be cancelled from any thread.
+    CommandRunner& Runner() const { return *runner; }
 
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // What a results display shows, computed off the interface thread.
-    struct Display
-    {
-        std::shared_ptr<const GameHistory> history;
-        std::shared_ptr<const Results> results;
-        // The charts' pyramids over the results' feeds, built with them off the window's thread.
-        std::shared_ptr<const PreparedChartFeeds> charts;
-        std::array<std::vector<std::vector<std::string>>, kListCount> widestTexts;
-    };
-    static std::shared_ptr<const Display> ComputeDisplay(
-        std::shared_ptr<const GameHistory> history);
-
     void BuildControls();
     void BuildMenus();
     void BuildTabOrder();
-    void BuildListActions();
+    void BuildChartActions();
     void PlaceControls();
     void SetMessage(const QString& text);
     void SetLabel3Text(const QString& text);
@@ -181,56 +160,47 @@ private:
     void StartRun(const StartRequest& request);
     void StartBatch(const StartRequest& request);
     void SaveTo(const QString& path);
-    // Runs `work` on the worker with the window busy: `busyText` in the message panel, the
-    // inputs and commands that would change the run disabled, the start button turned into
-    // "中止" when `cancellable`. When the work has ended, `finish` runs on the interface thread;
-    // if an error escaped the work, `failedText` and the error box instead.
-    void RunBusyCommand(const QString& busyText, const QString& failedText, bool cancellable,
-        std::function<void(RunControl&)> work, std::function<void()> finish);
+    // A command of the window: `busyText` in the message panel while it runs; `progress` shows
+    // its counts (none: the bar just tells that the window is at work); after an error,
+    // `failedText` and Label3 and the progress bar as they were before it.
+    CommandRunner::Command BusyCommand(const QString& busyText, const QString& failedText,
+        bool cancellable, std::function<void()> progress = {});
     // Keeps what a command changes before it ends (Label3, the progress bar), to put back when
     // it is cancelled or fails.
     void RememberDisplay();
-    void CommandEnded();
-    void SetBusy(bool busyNow, bool cancellable);
-    // Progress of the running command, shown at every timer tick; none: the bar just shows
-    // that the window is busy.
-    void ShowProgress();
-    void ShowDisplay(std::shared_ptr<const Display> display);
+    void RestoreDisplay();
+    // While a command runs, the inputs and commands that would change the run are disabled and
+    // the start button is "中止" (enabled when the command can be stopped).
+    void SetBusy(bool busy);
+    void ShowDisplay(const ShownRun& run);
     void ClearDisplays();
-    void FitColumns(ListIndex list, const std::vector<std::vector<std::string>>& widestTexts);
-    void ShowListMenu(ListIndex list, const QPoint& position);
     void ShowChartMenu(ChartIndex chart, const QPoint& globalPosition);
     void SetMarkerVisible(MarkerIndex marker, QCheckBox* box);
     void OpenBesideExecutable(const QString& fileName, const QStringList& parameters);
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Dialogs& dialogs;
     Shell& shell;
     TAboutBox* aboutBox = nullptr;
-    THelpWindow* helpWindow = nullptr;
-    TEstimateWindow* estimateWindow = nullptr;
+    std::unique_ptr<WindowOpener> windows;
 
     Slot slot;
     // The last run played or file opened: what "保存(&S)" writes, with its header values.
-    std::shared_ptr<GameHistory> history;
+    std::shared_ptr<const GameHistory> history;
     RunHeader header;
-    // What the displays show; the play list reads its rows from its history. After a batch
-    // the history differs from `history` until the next display.
-    std::shared_ptr<const Display> shown;
-    PlayListTexts playListTexts;
+    // What the displays show (nothing before the first run or file); the play list reads its
+    // rows from its history. After a batch the history differs from `history` until the next
+    // display.
+    ShownRun shown;
 
     FileDialogState openDialog;
     FileDialogState saveDialog;
-    ExportDialogState listExport;
-    ExportDialogState chartExport;
-    bool busy = false;
+    ChartExport chartExport;
     bool resultsShown = false;
-    std::unique_ptr<BackgroundJob> job;
-    std::function<void()> pendingFinish;
-    QString pendingFailedText;
+    std::unique_ptr<CommandRunner> runner;
+    std::unique_ptr<ReportListHost> listHost;
     QString hintBeforeCommand;
     int progressBeforeCommand = 0;
-    std::function<void()> progressView;
+    int progressBeforeBusy = 0;
 
     QWidget* client;
     QLabel* Label1;
@@ -246,10 +216,8 @@ private:
     QGroupBox* GroupBox2;
     QLabel* ResultLabel;
     QTabWidget* PageControl1;
-    OwnerDataListView* ResultListView;
-    QTreeView* BListView;
-    std::array<QTreeView*, 4> tableViews {};
-    std::array<QAbstractItemView*, kListCount> listViews {};
+    // The lists of the pages: ResultListView, BListView, then the tables' lists.
+    std::array<ReportList*, kListCount> lists {};
     QWidget* SlumpChart2;
     QWidget* SlumpChart;
     std::array<QWidget*, 4> pieAreas {};
@@ -270,7 +238,6 @@ private:
     QAction* N3;
     QAction* N4;
 
-    std::array<TextTableModel*, kListCount> listModels {};
     std::unique_ptr<ResultCharts> charts;
 };
 

@@ -1,7 +1,9 @@
 // The commands of the main window that play, read or write: start, batch, open and save, and
 // the busy state they share.
-#include "app/background_job.h"
+#include "app/command_runner.h"
 #include "app/main_form.h"
+#include "app/message_texts.h"
+#include "app/qt_text.h"
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/background_run.h"
@@ -11,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,8 +24,6 @@
 namespace {
 
 const QString kFinishedText = QStringLiteral("シミュレーション完了");
-const QString kComputingText = QStringLiteral("結果を集計中・・・");
-const QString kCancellingText = QStringLiteral("中止しています・・・");
 const QString kBatchFailedText = QStringLiteral("エラーにより強制終了しました。");
 const QString kBatchCancelledText = QStringLiteral("シミュレーションを中止しました。");
 const QString kRunFailedText = QStringLiteral("エラーによりシミュレーションを中断しました。");
@@ -36,18 +35,6 @@ const QString kLoadedText = QStringLiteral("シミュレーションファイル
 const QString kLoadCancelledText = QStringLiteral("読み込みを中止しました。");
 const QString kLoadFailedText = QStringLiteral("エラーにより読み込みを中断しました。");
 const QString kHiddenSettingHint = QStringLiteral("終了時に設定が確認できます。");
-const QString kOutOfMemoryText = QStringLiteral("メモリが足りません");
-const QString kStartText = QStringLiteral("開始");
-const QString kCancelText = QStringLiteral("中止");
-
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
-
-std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace
 
@@ -59,7 +46,7 @@ void TMainForm::ShowCommandError(const QString& text)
 void TMainForm::StartButtonClic()
 {
     // During a command the button is "中止".
-    if (busy) {
+    if (runner->IsBusy()) {
         CancelCommand();
         return;
     }
@@ -69,7 +56,7 @@ void TMainForm::StartButtonClic()
 void TMainForm::FileStartMenuClick()
 {
     // One command at a time: a start during a run would change the run.
-    if (busy) {
+    if (runner->IsBusy()) {
         QApplication::beep();
         return;
     }
@@ -87,59 +74,62 @@ void TMainForm::FileStartMenuClick()
         SetMessage(QString());
         return;
     }
-    const StartRequest& request = std::get<StartRequest>(checked);
+    const auto& request = std::get<StartRequest>(checked);
     if (request.runs == 1)
         StartRun(request);
     else
         StartBatch(request);
 }
 
-void TMainForm::StartRun(const StartRequest& request)
+CommandRunner::Command TMainForm::BusyCommand(const QString& busyText, const QString& failedText,
+    bool cancellable, std::function<void()> progress)
 {
     RememberDisplay();
+    return { busyText, failedText, cancellable, std::move(progress), [this] { RestoreDisplay(); } };
+}
+
+void TMainForm::StartRun(const StartRequest& request)
+{
     // The worker plays on a copy of the machine and builds a new history beside the shown
     // one; the window takes both only when the run is complete, so a cancel or an error
     // leaves the machine, the history and every display as they were.
-    struct State
+    struct Played
     {
         Slot slot;
         std::shared_ptr<GameHistory> history;
-        std::shared_ptr<const Display> display;
+        ShownRun shown;
     };
-    auto state = std::make_shared<State>(State { slot, nullptr, nullptr });
     const bool hidden = request.setting.hidden;
+    auto command
+        = BusyCommand(FromStd(ProgressText({}, request)), kRunFailedText, true, [this, request] {
+              const RunControl::Progress progress = runner->Control().Run().Read();
+              ProgressBar1->setValue(ProgressPosition(progress, request));
+              SetMessage(progress.normalGames >= request.games
+                      ? kComputingText
+                      : FromStd(ProgressText(progress, request)));
+          });
     SetLabel3Text(hidden ? kHiddenSettingHint : QString());
     ProgressBar1->setValue(0);
-    progressView = [this, request] {
-        const RunControl::Progress progress = job->Progress();
-        ProgressBar1->setValue(ProgressPosition(progress, request));
-        SetMessage(progress.normalGames >= request.games
-                ? kComputingText
-                : FromStd(ProgressText(progress, request)));
-    };
-
-    RunBusyCommand(
-        FromStd(ProgressText({}, request)), kRunFailedText, true,
-        [this, state, request, hidden](RunControl& control) {
-            auto next = std::make_shared<GameHistory>();
-            if (!::RunSimulation(
-                    state->slot, request.games, request.setting, *next,
-                    [this, hidden] { MessagePoint(hidden); }, &control))
-                return;
-            state->history = next;
-            state->display = ComputeDisplay(std::move(next));
+    runner->Start(
+        command,
+        [this, machine = slot, request, hidden](JobControl& control) {
+            Played played { machine, std::make_shared<GameHistory>(), {} };
+            if (::RunSimulation(
+                    played.slot, request.games, request.setting, *played.history,
+                    [this, hidden] { MessagePoint(hidden); }, &control.Run()))
+                played.shown = PrepareShownRun(played.history);
+            return played;
         },
-        [this, state, request] {
-            if (!state->display || job->CancelRequested()) {
-                SetLabel3Text(hintBeforeCommand);
-                ProgressBar1->setValue(progressBeforeCommand);
+        [this, request](const Played& played) {
+            if (!played.shown.display || runner->Control().CancelRequested()) {
+                RestoreDisplay();
                 SetMessage(FromStd(CancelledText(request, 0)));
                 return;
             }
-            slot = state->slot;
-            history = state->history;
+            slot = played.slot;
+            history = played.history;
             header = { slot.GetSetting(), slot.normalGames };
-            ShowDisplay(state->display);
+            ShowDisplay(played.shown);
             SetMessage(kFinishedText);
         });
 }
@@ -151,7 +141,7 @@ void TMainForm::StartBatch(const StartRequest& request)
         SetMessage(kBatchCancelledText);
         return;
     }
-    struct State
+    struct Played
     {
         Slot slot;
         std::shared_ptr<GameHistory> history = std::make_shared<GameHistory>();
@@ -159,48 +149,48 @@ void TMainForm::StartBatch(const StartRequest& request)
         BatchResult result = BatchResult::Cancelled;
         std::int32_t filesWritten = 0;
     };
-    auto state = std::make_shared<State>();
-    state->slot = slot;
-    RememberDisplay();
     const std::string base = PathToStd(saveDialog.fileName);
     const bool hidden = request.setting.hidden;
+    auto command
+        = BusyCommand(FromStd(ProgressText({}, request)), kRunFailedText, true, [this, request] {
+              const RunControl::Progress progress = runner->Control().Run().Read();
+              ProgressBar1->setValue(ProgressPosition(progress, request));
+              SetMessage(FromStd(ProgressText(progress, request)));
+          });
     SetLabel3Text(hidden ? kHiddenSettingHint : QString());
     ProgressBar1->setValue(0);
-    progressView = [this, request] {
-        const RunControl::Progress progress = job->Progress();
-        ProgressBar1->setValue(ProgressPosition(progress, request));
-        SetMessage(FromStd(ProgressText(progress, request)));
-    };
-
-    RunBusyCommand(
-        FromStd(ProgressText({}, request)), kRunFailedText, true,
-        [this, state, request, base, hidden](RunControl& control) {
+    runner->Start(
+        command,
+        [this, machine = slot, request, base, hidden](JobControl& control) {
+            Played played;
+            played.slot = machine;
             BatchCallbacks callbacks;
             callbacks.writeFile
                 = [](const std::string& path, const RunHeader& runHeader, const GameHistory& runs) {
                       return WriteSimulationFile(path, runHeader, runs).ok;
                   };
             callbacks.messagePoint = [this, hidden] { MessagePoint(hidden); };
-            callbacks.control = &control;
+            callbacks.control = &control.Run();
             // The batch plays into a history of its own: the displays keep reading the one
             // they show.
-            state->result = ::RunBatchSimulation(
-                state->slot, request, base, *state->history, state->header, callbacks);
-            state->filesWritten = control.Read().runsFinished;
+            played.result = ::RunBatchSimulation(
+                played.slot, request, base, *played.history, played.header, callbacks);
+            played.filesWritten = control.Run().Read().runsFinished;
+            return played;
         },
-        [this, state, request] {
+        [this, request](const Played& played) {
             // The machine and history are those of the last run played. After a cancel the
             // machine goes on from the last run whose file was written (the files hold those
             // runs); the batch gave back its histories, so the history stays as it was.
-            if (state->result != BatchResult::Cancelled) {
-                slot = state->slot;
-                history = state->history;
-                header = state->header;
-            } else if (state->filesWritten > 0) {
-                slot = state->slot;
+            if (played.result != BatchResult::Cancelled) {
+                slot = played.slot;
+                history = played.history;
+                header = played.header;
+            } else if (played.filesWritten > 0) {
+                slot = played.slot;
             }
-            ProgressBar1->setValue(BatchProgress(state->filesWritten, request.runs));
-            switch (state->result) {
+            ProgressBar1->setValue(BatchProgress(played.filesWritten, request.runs));
+            switch (played.result) {
             case BatchResult::Completed:
                 SetMessage(kFinishedText);
                 break;
@@ -208,7 +198,7 @@ void TMainForm::StartBatch(const StartRequest& request)
                 SetMessage(kBatchFailedText);
                 break;
             case BatchResult::Cancelled:
-                SetMessage(FromStd(CancelledText(request, state->filesWritten)));
+                SetMessage(FromStd(CancelledText(request, played.filesWritten)));
                 break;
             }
         });
@@ -216,7 +206,7 @@ void TMainForm::StartBatch(const StartRequest& request)
 
 void TMainForm::FileOpenMenuClick()
 {
-    if (busy) {
+    if (runner->IsBusy()) {
         QApplication::beep();
         return;
     }
@@ -224,70 +214,79 @@ void TMainForm::FileOpenMenuClick()
     if (!dialogs.RunOpenDialog(this, openDialog))
         return;
 
-    struct State
+    struct Opened
     {
         ReadFileResult file;
-        std::shared_ptr<const Display> display;
+        ShownRun shown;
     };
-    auto state = std::make_shared<State>();
-    const std::string path = PathToStd(openDialog.fileName);
-    const MemoryBudget budget(SystemAvailableMemory());
-    progressView = nullptr;
-    RememberDisplay();
-    RunBusyCommand(
-        kLoadingText, kLoadFailedText, true,
-        [state, path, budget](RunControl& control) {
-            state->file = ReadSimulationFile(path, budget);
-            if (!state->file.status.ok || control.CancelRequested())
-                return;
-            state->display = ComputeDisplay(
-                std::make_shared<const GameHistory>(std::move(state->file.history)));
+    runner->Start(
+        BusyCommand(kLoadingText, kLoadFailedText, true),
+        [path = PathToStd(openDialog.fileName), budget = MemoryBudget(SystemAvailableMemory())](
+            JobControl& control) {
+            Opened opened;
+            opened.file = ReadSimulationFile(path, budget);
+            if (opened.file.status.ok && !control.CancelRequested())
+                opened.shown = PrepareShownRun(
+                    std::make_shared<const GameHistory>(std::move(opened.file.history)));
+            return opened;
         },
-        [this, state] {
-            if (job->CancelRequested()) {
+        [this](const Opened& opened) {
+            if (runner->Control().CancelRequested()) {
                 SetMessage(kLoadCancelledText);
                 return;
             }
-            if (!state->file.status.ok) {
+            if (!opened.file.status.ok) {
                 // Nothing changes: the previous history and display stay.
-                SetMessage(FromStd(state->file.status.message));
-                if (state->file.failure == ReadFailure::kNotSimulationFile)
-                    dialogs.ShowInputError(this, FromStd(state->file.status.message));
+                SetMessage(FromStd(opened.file.status.message));
+                if (opened.file.failure == ReadFailure::kNotSimulationFile)
+                    dialogs.ShowInputError(this, FromStd(opened.file.status.message));
                 return;
             }
-            history = std::const_pointer_cast<GameHistory>(state->display->history);
-            header = state->file.header;
+            history = opened.shown.display->history;
+            header = opened.file.header;
             FlevelComboBox->setCurrentText(QString::number(header.setting));
             PlayNumEdit->setText(QString::number(header.normalGames));
-            ShowDisplay(state->display);
+            ShowDisplay(opened.shown);
             SetMessage(kLoadedText);
         });
 }
 
-bool TMainForm::ShowReplayedRun(std::shared_ptr<GameHistory> replayed, const RunHeader& runHeader)
+void TMainForm::ShowResults()
 {
-    if (busy || !replayed)
-        return false;
-    auto display = std::make_shared<std::shared_ptr<const Display>>();
-    progressView = nullptr;
-    RememberDisplay();
-    RunBusyCommand(
-        kComputingText, kRunFailedText, false,
-        [display, replayed](RunControl&) { *display = ComputeDisplay(replayed); },
-        [this, display, replayed, runHeader] {
-            history = replayed;
-            header = runHeader;
-            FlevelComboBox->setCurrentText(QString::number(header.setting));
-            PlayNumEdit->setText(QString::number(header.normalGames));
-            ShowDisplay(*display);
+    // The displays are emptied first, so that the previous results are released before the new
+    // ones are built: a long run is never held twice.
+    if (runner->IsBusy())
+        return;
+    ClearDisplays();
+    runner->Start(
+        BusyCommand(kComputingText, kRunFailedText, false),
+        [shownHistory = history](JobControl&) { return PrepareShownRun(shownHistory); },
+        [this](const ShownRun& run) {
+            ShowDisplay(run);
             SetMessage(kFinishedText);
         });
+}
+
+bool TMainForm::CanShowRun() const { return !runner->IsBusy(); }
+
+bool TMainForm::ShowRun(const ShownRun& run, const RunHeader& runHeader)
+{
+    if (!CanShowRun() || !run.display)
+        return false;
+    history = run.display->history;
+    header = runHeader;
+    FlevelComboBox->setCurrentText(QString::number(header.setting));
+    PlayNumEdit->setText(QString::number(header.normalGames));
+    ShowDisplay(run);
+    SetMessage(kFinishedText);
+    raise();
+    activateWindow();
     return true;
 }
 
 void TMainForm::FileSaveMenuClick()
 {
-    if (busy) {
+    if (runner->IsBusy()) {
         QApplication::beep();
         return;
     }
@@ -299,30 +298,14 @@ void TMainForm::FileSaveMenuClick()
 void TMainForm::SaveTo(const QString& path)
 {
     // The header of the history itself: a run's setting and games, or an opened file's own.
-    auto result = std::make_shared<FileResult>();
-    progressView = nullptr;
-    RememberDisplay();
-    RunBusyCommand(
-        kSavingText, kSaveFailedText, false,
-        [result, saved = std::shared_ptr<const GameHistory>(history), values = header,
+    runner->Start(
+        BusyCommand(kSavingText, kSaveFailedText, false),
+        [saved = std::shared_ptr<const GameHistory>(history), values = header,
             file = PathToStd(path)](
-            RunControl&) { *result = WriteSimulationFile(file, values, *saved); },
-        [this, result] { SetMessage(result->ok ? kSavedText : FromStd(result->message)); });
-}
-
-void TMainForm::RunBusyCommand(const QString& busyText, const QString& failedText, bool cancellable,
-    std::function<void(RunControl&)> work, std::function<void()> finish)
-{
-    if (busy || !job->Start(std::move(work)))
-        return;
-    pendingFinish = std::move(finish);
-    pendingFailedText = failedText;
-    SetBusy(true, cancellable);
-    SetMessage(busyText);
-    if (!progressView) {
-        // Without counts to show, the bar tells that the window is at work.
-        ProgressBar1->setRange(0, 0);
-    }
+            JobControl&) { return WriteSimulationFile(file, values, *saved); },
+        [this](const FileResult& result) {
+            SetMessage(result.ok ? kSavedText : FromStd(result.message));
+        });
 }
 
 void TMainForm::RememberDisplay()
@@ -331,46 +314,24 @@ void TMainForm::RememberDisplay()
     progressBeforeCommand = ProgressBar1->value();
 }
 
-void TMainForm::CommandEnded()
+void TMainForm::RestoreDisplay()
 {
-    std::function<void()> finish = std::move(pendingFinish);
-    pendingFinish = nullptr;
-    progressView = nullptr;
-    if (ProgressBar1->maximum() == 0) {
-        ProgressBar1->setRange(0, 100);
-        ProgressBar1->setValue(progressBeforeCommand);
-    }
-    SetBusy(false, false);
-    // An error that escaped the command, there or here, returns the window to idle and is
-    // reported; nothing unwinds through the event loop.
-    QString error;
-    bool failed = job->Failed();
-    if (failed) {
-        error = job->ErrorText();
-    } else {
-        try {
-            finish();
-        } catch (const std::bad_alloc&) {
-            failed = true;
-            error = kOutOfMemoryText;
-        } catch (const std::exception& e) {
-            failed = true;
-            error = QString::fromUtf8(e.what());
-        }
-    }
-    if (failed) {
-        // What the command had changed on the way goes back; the shown results stay.
-        SetLabel3Text(hintBeforeCommand);
-        ProgressBar1->setValue(progressBeforeCommand);
-        SetMessage(pendingFailedText);
-        ShowCommandError(error);
-    }
-    emit CommandFinished();
+    SetLabel3Text(hintBeforeCommand);
+    ProgressBar1->setValue(progressBeforeCommand);
 }
 
-void TMainForm::SetBusy(bool busyNow, bool cancellable)
+void TMainForm::SetBusy(bool busy)
 {
-    busy = busyNow;
+    // Without counts to show, the bar tells that the window is at work, and shows its position
+    // again afterwards.
+    if (busy && !runner->ShowsProgress()) {
+        progressBeforeBusy = ProgressBar1->value();
+        ProgressBar1->setRange(0, 0);
+    }
+    if (!busy && ProgressBar1->maximum() == 0) {
+        ProgressBar1->setRange(0, 100);
+        ProgressBar1->setValue(progressBeforeBusy);
+    }
     for (QWidget* input :
         std::initializer_list<QWidget*> { PlayNumEdit, FlevelComboBox, SimNumEdit })
         input->setEnabled(!busy);
@@ -378,7 +339,7 @@ void TMainForm::SetBusy(bool busyNow, bool cancellable)
         command->setEnabled(!busy);
     FileSaveMenu->setEnabled(!busy && resultsShown);
     StartButton->setText(busy ? kCancelText : kStartText);
-    StartButton->setEnabled(!busy || cancellable);
+    StartButton->setEnabled(!busy || runner->CanCancel());
     if (busy)
         QApplication::setOverrideCursor(Qt::BusyCursor);
     else
@@ -387,9 +348,6 @@ void TMainForm::SetBusy(bool busyNow, bool cancellable)
 
 void TMainForm::CancelCommand()
 {
-    if (!busy || !StartButton->isEnabled())
-        return;
-    job->Cancel();
-    StartButton->setEnabled(false);
-    SetMessage(kCancellingText);
+    if (runner->Cancel())
+        StartButton->setEnabled(false);
 }

@@ -1,58 +1,30 @@
 // Copy and export of the lists and charts, and the help menu.
-#include "app/background_job.h"
 #include "app/export_files.h"
-#include "app/help_window.h"
 #include "app/links.h"
 #include "app/main_form.h"
-#include "app/text_table_model.h"
+#include "app/message_texts.h"
+#include "app/qt_text.h"
+#include "app/report_list.h"
+#include "app/window_opener.h"
 #include "chart/result_charts.h"
 #include "results/results.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 
 namespace {
 
-const QString kExportingText = QStringLiteral("エクスポート中・・・");
-const QString kExportedText = QStringLiteral("エクスポート完了");
-const QString kExportCancelledText = QStringLiteral("エクスポートを中止しました。");
-const QString kExportFailedText = QStringLiteral("エラーによりエクスポートを中断しました。");
-
-constexpr std::array<const char*, kListCount> kListFileNames { "PLAY情報", "ボーナス情報",
-    "1G連情報", "小役出現率", "モード別滞在率", "RT解除情報" };
 constexpr std::array<const char*, kChartCount> kChartFileNames { "スランプグラフ",
     "ボーナス間グラフ", "1G連情報グラフ", "小役出現率グラフ", "モード別滞在率グラフ",
     "RT解除情報グラフ" };
 
-QString FromStd(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
 } // namespace
 
-void TMainForm::BuildListActions()
+void TMainForm::BuildChartActions()
 {
-    for (std::size_t i = 0; i < kListCount; ++i) {
-        const auto list = static_cast<ListIndex>(i);
-        QAbstractItemView* view = listViews[list];
-        // Ctrl+C copies the selected rows; the view's own copy of one cell is replaced.
-        view->installEventFilter(this);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this,
-            [this, list](const QPoint& position) { ShowListMenu(list, position); });
-    }
     charts->SetContextMenuHandler([this](QWidget* chart, const QPoint& at) {
         ShowChartMenu(chart == Chart(kChartSlump) ? kChartSlump : kChartBonus, at);
     });
@@ -65,40 +37,6 @@ void TMainForm::BuildListActions()
     }
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        for (std::size_t i = 0; i < kListCount; ++i) {
-            if (watched == listViews[i]) {
-                CopyList(static_cast<ListIndex>(i));
-                return true;
-            }
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::ShowListMenu(ListIndex list, const QPoint& position)
-{
-    // Shown without waiting for it, so that nothing blocks on the menu.
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("ListMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy
-        = menu->addAction(QStringLiteral("コピー(&C)"), this, [this, list] { CopyList(list); });
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(listViews[list]->selectionModel()->hasSelection());
-    QAction* all = menu->addAction(
-        QStringLiteral("すべて選択(&A)"), this, [this, list] { SelectAllRows(list); });
-    all->setShortcut(QKeySequence::SelectAll);
-    menu->addSeparator();
-    QAction* save = menu->addAction(
-        QStringLiteral("ファイルに保存(&S)..."), this, [this, list] { ExportList(list); });
-    save->setEnabled(!busy);
-    menu->popup(listViews[list]->viewport()->mapToGlobal(position));
-}
-
 void TMainForm::ShowChartMenu(ChartIndex chart, const QPoint& globalPosition)
 {
     auto* menu = new QMenu(this);
@@ -109,67 +47,11 @@ void TMainForm::ShowChartMenu(ChartIndex chart, const QPoint& globalPosition)
     menu->popup(globalPosition);
 }
 
-TextTable TMainForm::ListTable(ListIndex list) const
-{
-    TextTable table;
-    for (const ListColumn& column : listModels[list]->Columns())
-        table.headers.emplace_back(column.header);
-    if (!shown)
-        return table;
-    const std::shared_ptr<const Results> results = shown->results;
-    switch (list) {
-    case kListPlay:
-        table.rowCount = shown->history->size();
-        table.rowTexts
-            = [history = shown->history](std::size_t row, std::vector<std::string>& cells) {
-                  const auto texts = PlayListTexts(*history).Row(row);
-                  std::copy(texts.begin(), texts.end(), cells.begin());
-              };
-        break;
-    case kListBonus:
-        table.rowCount = results->bonusRows.size();
-        table.rowTexts = [results](std::size_t row, std::vector<std::string>& cells) {
-            const auto& texts = results->bonusRows[row].cells;
-            std::copy(texts.begin(), texts.end(), cells.begin());
-        };
-        break;
-    default: {
-        const std::size_t t = list - kListRen;
-        table.rowCount = results->tables[t].rows.size();
-        table.rowTexts = [results, t](std::size_t row, std::vector<std::string>& cells) {
-            const std::vector<std::string>& texts = results->tables[t].rows[row];
-            for (std::size_t c = 0; c < cells.size(); ++c)
-                cells[c] = c < texts.size() ? texts[c] : std::string();
-        };
-        break;
-    }
-    }
-    return table;
-}
+TextTable TMainForm::ListTable(ListIndex list) const { return lists[list]->Table(); }
 
-void TMainForm::CopyList(ListIndex list)
-{
-    QAbstractItemView* view = listViews[list];
-    std::vector<RowRange> ranges;
-    for (const QItemSelectionRange& range : view->selectionModel()->selection())
-        ranges.push_back({ static_cast<std::size_t>(range.top()),
-            static_cast<std::size_t>(range.bottom()) + 1 });
-    const TextTable table = ListTable(list);
-    ranges = NormalizeRows(std::move(ranges), table.rowCount);
-    if (ranges.empty())
-        return;
-    // A selection of millions of rows would make a text of gigabytes: it goes to a file.
-    if (CountRows(ranges) > kMaxCopyRows) {
-        dialogs.ShowGeneralError(this,
-            QStringLiteral(
-                "コピーできるのは%1行までです。多くの行は「ファイルに保存」で保存してください。")
-                .arg(kMaxCopyRows));
-        return;
-    }
-    QApplication::clipboard()->setText(FromStd(TableText(table, ranges)));
-}
+void TMainForm::CopyList(ListIndex list) { lists[list]->Copy(); }
 
-void TMainForm::SelectAllRows(ListIndex list) { listViews[list]->selectAll(); }
+void TMainForm::SelectAllRows(ListIndex list) { lists[list]->SelectAll(); }
 
 void TMainForm::ExportCurrentList()
 {
@@ -177,48 +59,14 @@ void TMainForm::ExportCurrentList()
         std::clamp(PageControl1->currentIndex(), 0, static_cast<int>(kListCount) - 1)));
 }
 
-void TMainForm::ExportList(ListIndex list)
-{
-    if (busy) {
-        QApplication::beep();
-        return;
-    }
-    listExport.fileName = ProposedExportName(listExport, QString::fromUtf8(kListFileNames[list]));
-    if (!dialogs.RunExportDialog(this, listExport))
-        return;
-    const TableFormat format
-        = ChosenExportType(listExport) == 0 ? TableFormat::kCsv : TableFormat::kTsv;
-    auto result = std::make_shared<TableFileResult>();
-    RememberDisplay();
-    progressView = nullptr;
-    RunBusyCommand(
-        kExportingText, kExportFailedText, true,
-        [result, table = ListTable(list), path = PathToStd(listExport.fileName), format](
-            RunControl& control) { *result = WriteTableFile(path, table, format, &control); },
-        [this, result] {
-            switch (result->status) {
-            case TableFileResult::Status::kWritten:
-                SetMessage(kExportedText);
-                break;
-            case TableFileResult::Status::kCancelled:
-                SetMessage(kExportCancelledText);
-                break;
-            case TableFileResult::Status::kFailed:
-                SetMessage(FromStd(result->message));
-                break;
-            }
-        });
-}
+void TMainForm::ExportList(ListIndex list) { lists[list]->Export(); }
 
 void TMainForm::ExportChart(ChartIndex chart)
 {
-    chartExport.fileName
-        = ProposedExportName(chartExport, QString::fromUtf8(kChartFileNames[chart]));
-    if (!dialogs.RunExportDialog(this, chartExport))
-        return;
-    const bool svg = ChosenExportType(chartExport) == 1;
-    const std::optional<QString> failure = SaveWidgetImage(Chart(chart), chartExport.fileName, svg);
-    SetMessage(failure ? *failure : kExportedText);
+    const QString message
+        = chartExport.Export(dialogs, Chart(chart), QString::fromUtf8(kChartFileNames[chart]));
+    if (!message.isNull())
+        SetMessage(message);
 }
 
 void TMainForm::HelpAboutMenuClick()
@@ -229,18 +77,9 @@ void TMainForm::HelpAboutMenuClick()
 
 void TMainForm::HelpManMenuClick()
 {
-    const QString manual = FindManual(QCoreApplication::applicationDirPath());
-    if (manual.isEmpty()) {
+    if (!windows->OpenManual())
         dialogs.ShowGeneralError(
             this, QStringLiteral("取扱説明書（%1）が見つかりませんでした。").arg(kManualFileName));
-        return;
-    }
-    if (helpWindow == nullptr)
-        helpWindow = new THelpWindow(dialogs, shell, this);
-    helpWindow->ShowManual(manual);
-    helpWindow->show();
-    helpWindow->raise();
-    helpWindow->activateWindow();
 }
 
 void TMainForm::OpenBesideExecutable(const QString& fileName, const QStringList& parameters)

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/app_test_util.h"
 #include "app/owner_data_list_view.h"
 #include "app/text_table_model.h"
 #include "results/list_column.h"
@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
-#include <QTranslator>
 #include <array>
 #include <string>
 
@@ -16,16 +15,19 @@ namespace {
 constexpr std::array<ListColumn, 3> kColumns { { { "番号", 80 }, { "二倍", 80 },
     { "備考", 120 } } };
 
-// A list whose cells tell their row, and which counts the cells asked for.
+// A list whose cells tell their row, and which counts the rows whose texts were built.
 struct CountingList
 {
     explicit CountingList(int rows)
         : model(kColumns)
     {
-        model.SetRows(static_cast<std::size_t>(rows), [this](std::size_t row, std::size_t column) {
-            ++cellsAsked;
-            return std::to_string(column == 1 ? row * 2 : row);
-        });
+        TextTable table;
+        table.rowCount = static_cast<std::size_t>(rows);
+        table.rowTexts = [this](std::size_t row, std::vector<std::string>& cells) {
+            ++rowsAsked;
+            cells = { std::to_string(row), std::to_string(row * 2), std::string() };
+        };
+        model.SetTable(std::move(table));
         view.setModel(&model);
         for (std::size_t c = 0; c < kColumns.size(); ++c)
             view.Header()->resizeSection(static_cast<int>(c), kColumns[c].width);
@@ -48,7 +50,7 @@ struct CountingList
         return { 40, (row - view.FirstVisibleRow()) * view.RowHeight() + view.RowHeight() / 2 };
     }
 
-    std::size_t cellsAsked = 0;
+    std::size_t rowsAsked = 0;
     TextTableModel model;
     OwnerDataListView view;
 };
@@ -64,8 +66,11 @@ private slots:
     {
         CountingList list(100'000'000);
         const int shown = 200 / list.view.RowHeight() + 1;
-        QVERIFY(list.cellsAsked > 0);
-        QVERIFY(list.cellsAsked <= static_cast<std::size_t>(3 * (shown + 1) * 2));
+        QVERIFY(list.rowsAsked > 0);
+        // Each row's texts are built once for its three cells, in at most two paints.
+        QVERIFY(list.rowsAsked <= static_cast<std::size_t>((shown + 1) * 2));
+        QCOMPARE(list.model.index(123'456'789 / 2, 1).data().toString(),
+            QString::number(123'456'789 / 2 * 2));
         // The end is one key away and shows the last row.
         list.view.setFocus();
         QTest::keyClick(&list.view, Qt::Key_End);
@@ -118,15 +123,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTranslator translator;
-    SetUpApplication(app, translator);
-    OwnerDataListViewTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunAppTest<OwnerDataListViewTest>(argc, argv); }
 
 #include "owner_data_list_view_test.moc"

@@ -1,17 +1,30 @@
 #include "app/text_table_model.h"
 
+#include "app/qt_text.h"
+
+#include <cassert>
 #include <climits>
 #include <utility>
 
-void TextTableModel::SetRows(std::size_t count, CellText cellText)
+void TextTableModel::SetTable(TextTable table)
 {
+    if (table.headers.empty()) {
+        for (const ListColumn& column : columns_)
+            table.headers.emplace_back(column.header);
+    }
+    assert(table.headers.size() == columns_.size());
+    if (!table.rowTexts)
+        table.rowCount = 0;
     beginResetModel();
-    rows_ = count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
-    cellText_ = std::move(cellText);
+    table_ = std::move(table);
+    rows_ = table_.rowCount > static_cast<std::size_t>(INT_MAX) ? INT_MAX
+                                                                : static_cast<int>(table_.rowCount);
+    cachedRow_ = kNoRow;
+    cachedCells_.clear();
     endResetModel();
 }
 
-void TextTableModel::Clear() { SetRows(0, {}); }
+void TextTableModel::Clear() { SetTable({}); }
 
 int TextTableModel::rowCount(const QModelIndex& parent) const
 {
@@ -26,12 +39,16 @@ int TextTableModel::columnCount(const QModelIndex& parent) const
 QVariant TextTableModel::data(const QModelIndex& index, int role) const
 {
     // A text cut short by its column's width can be read in full in its tool tip.
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || !cellText_)
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()
+        || index.row() >= rows_)
         return {};
-    // Texts are built from the shown results on request: no strings are kept per row.
-    const std::string text = cellText_(
-        static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const auto row = static_cast<std::size_t>(index.row());
+    if (row != cachedRow_) {
+        cachedCells_.assign(columns_.size(), std::string());
+        table_.rowTexts(row, cachedCells_);
+        cachedRow_ = row;
+    }
+    return FromStd(cachedCells_[static_cast<std::size_t>(index.column())]);
 }
 
 QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -40,8 +57,7 @@ QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, in
         || section >= static_cast<int>(columns_.size()))
         return {};
     if (role == Qt::DisplayRole) {
-        const std::string_view header = columns_[static_cast<std::size_t>(section)].header;
-        return QString::fromUtf8(header.data(), static_cast<qsizetype>(header.size()));
+        return FromStd(columns_[static_cast<std::size_t>(section)].header);
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));

@@ -1,8 +1,8 @@
 #include "app/worker_thread.h"
 
+#include "app/error_text.h"
+
 #include <QThread>
-#include <exception>
-#include <new>
 #include <utility>
 
 WorkerThread::WorkerThread(QObject* parent)
@@ -29,14 +29,9 @@ bool WorkerThread::Start(std::function<void()> work)
     thread = QThread::create([this, work = std::move(work)] {
         try {
             work();
-        } catch (const std::bad_alloc&) {
-            failed = true;
-            error = QStringLiteral("メモリが足りません");
-        } catch (const std::exception& e) {
-            failed = true;
-            error = QString::fromUtf8(e.what());
         } catch (...) {
             failed = true;
+            error = CaughtErrorText();
         }
     });
     connect(thread, &QThread::finished, this, &WorkerThread::ThreadEnded, Qt::QueuedConnection);

@@ -66,7 +66,7 @@ void BM_AnalysisWindow80M(benchmark::State& state)
         });
         QEventLoop loop;
         qint64 results = 0;
-        QObject::connect(&window, &TAnalysisWindow::AnalysisFinished, [&] {
+        QObject::connect(&window, &TAnalysisWindow::CommandFinished, [&] {
             results = clock.elapsed();
             // The tick after the results are shown closes the measurement.
             QTimer::singleShot(20, &loop, &QEventLoop::quit);

@@ -31,11 +31,6 @@ QFont ChartFont()
     return font;
 }
 
-QString FromStd(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 ChartView* NewView(QWidget* area, AnalysisCharts::Chart chart)
 {
     auto* view = new ChartView(area);
@@ -150,7 +145,7 @@ void AnalysisCharts::ShowHistogram(const std::shared_ptr<const HistogramFeed>& f
         HistogramSeries* series = histogram[i];
         if (i < shown) {
             const HistogramSeriesFeed& data = feed->series[i];
-            series->SetName(FromStd(data.name));
+            series->SetName(QString::fromStdString(data.name));
             series->SetColour(FromRgb(data.colour));
             series->SetData(feed->edges, data.counts, feed);
         } else {
@@ -169,7 +164,7 @@ void AnalysisCharts::ShowBand(const std::shared_ptr<const BandFeed>& feed)
         BandAreaSeries* series = bandAreas[i];
         if (i < areas) {
             const BandAreaFeed& data = feed->areas[i];
-            series->SetName(FromStd(data.name));
+            series->SetName(QString::fromStdString(data.name));
             series->SetColour(FromRgb(data.colour));
             series->SetData(data.lower, data.upper, feed);
         } else {
@@ -182,7 +177,7 @@ void AnalysisCharts::ShowBand(const std::shared_ptr<const BandFeed>& feed)
         FastLineSeries* series = bandLines[i];
         if (i < lines) {
             const LineFeed& data = feed->lines[i];
-            series->SetName(FromStd(data.name));
+            series->SetName(QString::fromStdString(data.name));
             series->SetColour(FromRgb(data.colour));
             QPen pen = series->Line()->pen();
             pen.setWidth(data.widthPixels);

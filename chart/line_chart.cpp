@@ -1,21 +1,18 @@
 #include "chart/line_chart.h"
 
+#include "chart/colour.h"
+#include "chart/simple_chart.h"
 #include "plotting/axis_scale.h"
 
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QVBoxLayout>
 #include <QValueAxis>
 
 namespace {
 
-// Line colours in order; the mark is grey.
-const QList<QColor> kLineColours { QColor(0x33, 0x66, 0xcc), QColor(0xdd, 0x44, 0x22),
-    QColor(0x22, 0x99, 0x44), QColor(0x88, 0x44, 0xaa) };
 const QColor kMarkColour(0x80, 0x80, 0x80);
 
 // At most this many labels on an axis, at steps of 1, 2 or 5 times a power of ten.
@@ -46,22 +43,10 @@ LineChart::LineChart(QWidget* parent)
     : QWidget(parent)
     , parts(std::make_unique<Parts>())
 {
-    auto* chart = new QChart;
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    parts->view = new QChartView(chart, this);
-    parts->view->setObjectName(QStringLiteral("LineChartView"));
-    parts->view->setFrameShape(QFrame::NoFrame);
-    parts->view->setRenderHint(QPainter::Antialiasing);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(parts->view);
+    parts->view = NewSimpleChartView(this, QStringLiteral("LineChartView"), true);
+    QChart* chart = parts->view->chart();
 
-    QFont font = this->font();
-    font.setPixelSize(11);
+    const QFont font = SimpleChartFont(this);
     parts->x = new QValueAxis;
     parts->y = new QValueAxis;
     for (QValueAxis* axis : { parts->x, parts->y }) {
@@ -97,25 +82,31 @@ void LineChart::SetAxes(const QString& xTitle, double xMin, double xMax, const Q
     SetMark(parts->markX);
 }
 
-void LineChart::SetLines(const QStringList& names, const QList<QList<QPointF>>& lines)
+void LineChart::SetLines(const std::vector<CurveFeed>& curves)
 {
     QChart* chart = parts->view->chart();
-    while (parts->lines.size() > names.size()) {
+    const auto count = static_cast<qsizetype>(curves.size());
+    while (parts->lines.size() > count) {
         QLineSeries* line = parts->lines.takeLast();
         chart->removeSeries(line);
         delete line;
     }
-    while (parts->lines.size() < names.size()) {
+    while (parts->lines.size() < count) {
         auto* line = new QLineSeries;
-        line->setPen(QPen(kLineColours[parts->lines.size() % kLineColours.size()], 2));
         chart->addSeries(line);
         line->attachAxis(parts->x);
         line->attachAxis(parts->y);
         parts->lines.push_back(line);
     }
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        parts->lines[i]->setName(names[i]);
-        parts->lines[i]->replace(i < lines.size() ? lines[i] : QList<QPointF>());
+    for (qsizetype i = 0; i < count; ++i) {
+        const CurveFeed& curve = curves[static_cast<std::size_t>(i)];
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(curve.points.size()));
+        for (const CurvePoint& p : curve.points)
+            points.push_back(QPointF(p.x, p.y));
+        parts->lines[i]->setName(QString::fromStdString(curve.name));
+        parts->lines[i]->setPen(QPen(FromRgb(curve.colour), 2));
+        parts->lines[i]->replace(points);
     }
 }
 
@@ -134,6 +125,8 @@ QStringList LineChart::LineNames() const
 }
 
 QList<QPointF> LineChart::LinePoints(int line) const { return parts->lines[line]->points(); }
+
+QColor LineChart::LineColour(int line) const { return parts->lines[line]->pen().color(); }
 
 double LineChart::MarkX() const { return parts->markX; }
 

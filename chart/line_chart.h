@@ -1,10 +1,13 @@
 #pragma once
 
+#include "results/curve_feed.h"
+
 #include <QList>
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 // A chart of a few lines against two value axes, with a legend of the lines and a dashed
 // vertical mark at one x across the whole value range. A thin widget over Qt Charts, which
@@ -21,14 +24,16 @@ public:
     // round steps from each axis's minimum.
     void SetAxes(const QString& xTitle, double xMin, double xMax, const QString& xFormat,
         const QString& yTitle, double yMin, double yMax, const QString& yFormat);
-    // Replaces the lines: one name and one list of points per line, each fed with one replace.
-    void SetLines(const QStringList& names, const QList<QList<QPointF>>& lines);
+    // Replaces the lines: one per curve, with its name in the legend and in its colour, each fed
+    // with one replace.
+    void SetLines(const std::vector<CurveFeed>& curves);
     // Moves the vertical mark to x.
     void SetMark(double x);
 
     // What the chart shows, for tests and the window's screenshots.
     QStringList LineNames() const;
     QList<QPointF> LinePoints(int line) const;
+    QColor LineColour(int line) const;
     double MarkX() const;
     QWidget* View() const;
 

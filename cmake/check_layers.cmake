@@ -1,6 +1,13 @@
 # Checks every #include line under ROOT against the folder table: a folder includes only its own
-# headers and those of the folders below it, core folders include no Qt header, and only the
-# chart layer includes Qt Charts. Run with: cmake -DROOT=<source dir> -P check_layers.cmake
+# headers and those of the folders below it, core folders include no Qt header, only the chart
+# layer includes Qt Charts, and no window includes another window's header. Run with:
+# cmake -DROOT=<source dir> -P check_layers.cmake
+#
+# Windows are recognised by name: a window's header is app/main_form.h or app/<name>_window.h,
+# and its files are that header, app/<stem>.cpp and app/<stem>_<part>.cpp (such as
+# main_form_commands.cpp). Windows reach each other through callbacks and small interfaces
+# (app/run_viewer.h); only files that belong to no window (app/main.cpp, app/window_opener.cpp)
+# and tests include window headers.
 # With -DEXPECT=<file;file...> it checks itself instead: it succeeds when exactly those files
 # (relative to ROOT) break the rules.
 
@@ -34,6 +41,15 @@ set(checked_folders testing machine output simulation simfile results plotting e
 set(qt_charts_pattern
     "^<(QtCharts/|Q(Chart|ChartView|XYSeries|LineSeries|ScatterSeries|SplineSeries|AreaSeries|Bar[A-Za-z]*|StackedBar[A-Za-z]*|PercentBar[A-Za-z]*|HorizontalBar[A-Za-z]*|PieSeries|PieSlice|ValueAxis|AbstractAxis|AbstractSeries|AbstractBarSeries|Legend|LegendMarker|CategoryAxis|BarCategoryAxis|LogValueAxis|DateTimeAxis|CandlestickSeries|BoxPlotSeries)>)")
 
+# The window a file or header name (without its extension) belongs to, or "" for none.
+function(window_of name result)
+    if(name MATCHES "^(main_form|[a-z0-9_]*_window)(_[a-z0-9_]+)?$")
+        set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    else()
+        set(${result} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
 set(violations "")
 set(offenders "")
 foreach(folder ${checked_folders})
@@ -59,6 +75,20 @@ foreach(folder ${checked_folders})
                     continue()
                 endif()
                 string(REGEX REPLACE "/.*$" "" included "${path}")
+                if(included STREQUAL "app" AND folder STREQUAL "app"
+                    AND NOT source MATCHES "(_test\\.cpp|_test_support\\.h|_test_util\\.h)$")
+                    get_filename_component(source_name "${source}" NAME_WE)
+                    window_of("${source_name}" source_window)
+                    get_filename_component(header_name "${path}" NAME_WE)
+                    window_of("${header_name}" header_window)
+                    if(source_window AND header_window STREQUAL header_name
+                        AND NOT header_window STREQUAL source_window)
+                        list(APPEND violations
+                            "${source}: a window must not include another window's header ${path}")
+                        list(APPEND offenders "${source}")
+                        continue()
+                    endif()
+                endif()
                 if(included STREQUAL folder)
                     continue()
                 endif()

@@ -63,8 +63,8 @@ TEST(Calibration, IsTheSameForEveryThreadCount)
 // diagram's expected calibration error (all six probabilities, the most probable setting's,
 // P(設定4以上), P(設定5以上)) is at most 0.02, with and without 純ハズレ, and the log-loss beats
 // the naive independent-Poisson model on the same runs. The full check plays 10,000 runs to
-// 20,000 games (about 5 s in Release); an unoptimised build (the sanitizer build) checks the
-// log-loss on fewer, shorter runs.
+// 20,000 games (its time: docs/ESTIMATION.md); an unoptimised build (the sanitizer build) checks
+// the log-loss on fewer, shorter runs.
 TEST(Calibration, HoldsOnHeldOutRuns)
 {
     CalibrationRequest request;

@@ -5,8 +5,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
+
+// The posterior's bars, and the accuracy curve's two lines.
+constexpr std::uint32_t kPosteriorBarColour = 0x3366CC;
+constexpr std::uint32_t kTopCurveColour = 0x3366CC;
+constexpr std::uint32_t kHigh4CurveColour = 0xDD4422;
+constexpr std::uint32_t kHistoryTopCurveColour = 0x88AADD;
+constexpr std::uint32_t kHistoryHigh4CurveColour = 0xEE9977;
 
 std::string Percent(double fraction)
 {
@@ -74,12 +82,19 @@ void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate)
     out << text;
 }
 
-PosteriorBars PosteriorBarsOf(const SettingEstimate& estimate)
+IntervalChartFeed PosteriorBarsOf(const SettingEstimate& estimate)
 {
-    PosteriorBars bars;
+    IntervalChartFeed bars;
+    bars.bars = true;
+    bars.reference = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t s = 0; s < kSettingCount; ++s) {
-        bars.labels[s] = "設定" + std::to_string(s + 1);
-        bars.percent[s] = estimate.probability[s] * 100;
+        const double percent = estimate.probability[s] * 100;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g%%", percent);
+        const auto setting = static_cast<std::int32_t>(s + 1);
+        bars.items.push_back({ setting, "設定" + std::to_string(setting), kPosteriorBarColour,
+            percent, std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::quiet_NaN(), text });
     }
     return bars;
 }
@@ -108,17 +123,18 @@ std::optional<std::array<double, 2>> AccuracyAt(
 AccuracyChart AccuracyChartOf(const SettingModel& model, std::int32_t games, bool hazureKnown)
 {
     AccuracyChart chart;
-    chart.topName = "設定的中率";
-    chart.high4Name = "設定4以上の判定的中率";
-    chart.historyTopName = "履歴の設定的中率";
-    chart.historyHigh4Name = "履歴の設定4以上の判定的中率";
+    chart.top = { "設定的中率", kTopCurveColour, {} };
+    chart.high4 = { "設定4以上の判定的中率", kHigh4CurveColour, {} };
+    chart.historyTop = { "履歴の設定的中率", kHistoryTopCurveColour, {} };
+    chart.historyHigh4 = { "履歴の設定4以上の判定的中率", kHistoryHigh4CurveColour, {} };
     for (const SettingModel::AccuracyPoint& p : model.accuracy) {
         const auto x = static_cast<double>(p.games);
-        chart.top.push_back({ x, 100 * (hazureKnown ? p.topWithHazure : p.topWithoutHazure) });
-        chart.high4.push_back(
+        chart.top.points.push_back(
+            { x, 100 * (hazureKnown ? p.topWithHazure : p.topWithoutHazure) });
+        chart.high4.points.push_back(
             { x, 100 * (hazureKnown ? p.high4WithHazure : p.high4WithoutHazure) });
-        chart.historyTop.push_back({ x, 100 * p.topWithHistory });
-        chart.historyHigh4.push_back({ x, 100 * p.high4WithHistory });
+        chart.historyTop.points.push_back({ x, 100 * p.topWithHistory });
+        chart.historyHigh4.points.push_back({ x, 100 * p.high4WithHistory });
     }
     chart.maxGames = model.accuracy.empty() ? 0.0 : model.accuracy.back().games;
     chart.markGames = std::clamp(static_cast<double>(games), 0.0, chart.maxGames);

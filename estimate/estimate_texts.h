@@ -3,6 +3,8 @@
 #include "estimate/count_model.h"
 #include "estimate/setting_estimate.h"
 #include "estimate/setting_model.h"
+#include "results/curve_feed.h"
+#include "results/spread_feeds.h"
 
 #include <array>
 #include <optional>
@@ -29,36 +31,20 @@ std::string CountsText(const ObservedCounts& counts);
 // and "expected_payout" (機械割 as a fraction, 1.0823); plain decimals (DecimalText).
 void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate);
 
-// A point of a curve: x, y.
-struct CurvePoint
-{
-    double x = 0;
-    double y = 0;
-
-    bool operator==(const CurvePoint&) const = default;
-};
-
-// The bar chart of the posterior: "設定1" .. "設定6" and each probability in percent.
-struct PosteriorBars
-{
-    std::array<std::string, kSettingCount> labels;
-    std::array<double, kSettingCount> percent {};
-};
-PosteriorBars PosteriorBarsOf(const SettingEstimate& estimate);
+// The bar chart of the posterior: one bar per setting at x = 1 .. 6, "設定1" .. "設定6", its
+// probability in percent as its value and, with three significant digits ("12.3%", "5%"), as the
+// text above it; no interval.
+IntervalChartFeed PosteriorBarsOf(const SettingEstimate& estimate);
 
 // The accuracy curve "何ゲーム回せば判別できるか": two lines in percent against games, for
 // the estimate with or without the 純ハズレ count, and a mark at the current games; and the
 // same two lines for the estimate from the bonus history (counted from the reset).
 struct AccuracyChart
 {
-    std::string topName; // "設定的中率"
-    std::string high4Name; // "設定4以上の判定的中率"
-    std::vector<CurvePoint> top;
-    std::vector<CurvePoint> high4;
-    std::string historyTopName; // "履歴の設定的中率"
-    std::string historyHigh4Name; // "履歴の設定4以上の判定的中率"
-    std::vector<CurvePoint> historyTop;
-    std::vector<CurvePoint> historyHigh4;
+    CurveFeed top; // "設定的中率"
+    CurveFeed high4; // "設定4以上の判定的中率"
+    CurveFeed historyTop; // "履歴の設定的中率"
+    CurveFeed historyHigh4; // "履歴の設定4以上の判定的中率"
     double maxGames = 0; // the curve's last games: the chart's right end
     double markGames = 0; // the current games, within 0..maxGames
     // "8000ゲームで 設定的中率 37.6%・設定4以上 78.1%", or a note when the games lie outside

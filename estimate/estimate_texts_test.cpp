@@ -58,11 +58,36 @@ TEST(EstimateTexts, AlignsTheSummaryForATerminal)
 
 TEST(EstimateTexts, FeedsThePosteriorBars)
 {
-    const PosteriorBars bars = PosteriorBarsOf(SampleEstimate());
-    EXPECT_EQ(bars.labels[0], "設定1");
-    EXPECT_EQ(bars.labels[5], "設定6");
-    EXPECT_DOUBLE_EQ(bars.percent[2], 15.0);
-    EXPECT_DOUBLE_EQ(bars.percent[5], 30.0);
+    SettingEstimate estimate = SampleEstimate();
+    estimate.probability[0] = 0.123456;
+    estimate.probability[1] = 0.000012345;
+    const IntervalChartFeed bars = PosteriorBarsOf(estimate);
+    EXPECT_TRUE(bars.bars);
+    EXPECT_TRUE(std::isnan(bars.reference));
+    ASSERT_EQ(bars.items.size(), 6u);
+    struct Case
+    {
+        std::size_t setting;
+        const char* label;
+        double percent;
+        const char* text; // three significant digits, as a chart's bar label
+    };
+    const Case cases[] = {
+        { 0, "設定1", 12.3456, "12.3%" },
+        { 1, "設定2", 0.0012345, "0.00123%" },
+        { 2, "設定3", 15.0, "15%" },
+        { 5, "設定6", 30.0, "30%" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const IntervalFeed& item = bars.items[c.setting];
+        EXPECT_EQ(item.x, static_cast<std::int32_t>(c.setting + 1));
+        EXPECT_EQ(item.label, c.label);
+        EXPECT_DOUBLE_EQ(item.value, c.percent);
+        EXPECT_EQ(item.valueText, c.text);
+        EXPECT_TRUE(std::isnan(item.low) && std::isnan(item.high));
+        EXPECT_EQ(item.colour, bars.items[0].colour); // one colour for all bars
+    }
 }
 
 TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
@@ -90,13 +115,16 @@ TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
         EXPECT_EQ(chart.markText, c.text);
         EXPECT_DOUBLE_EQ(chart.markGames, c.mark);
         EXPECT_DOUBLE_EQ(chart.maxGames, 1500);
-        ASSERT_EQ(chart.top.size(), 3u);
-        EXPECT_EQ(chart.top[1], (CurvePoint { 1000, c.hazure ? 30.0 : 22.0 }));
-        EXPECT_EQ(chart.high4[2], (CurvePoint { 1500, c.hazure ? 80.0 : 66.0 }));
+        EXPECT_EQ(chart.top.name, "設定的中率");
+        EXPECT_EQ(chart.high4.name, "設定4以上の判定的中率");
+        EXPECT_NE(chart.top.colour, chart.high4.colour);
+        ASSERT_EQ(chart.top.points.size(), 3u);
+        EXPECT_EQ(chart.top.points[1], (CurvePoint { 1000, c.hazure ? 30.0 : 22.0 }));
+        EXPECT_EQ(chart.high4.points[2], (CurvePoint { 1500, c.hazure ? 80.0 : 66.0 }));
         // The history's lines do not depend on the 純ハズレ count.
-        ASSERT_EQ(chart.historyTop.size(), 3u);
-        EXPECT_EQ(chart.historyTop[1], (CurvePoint { 1000, 26.0 }));
-        EXPECT_EQ(chart.historyHigh4[2], (CurvePoint { 1500, 72.0 }));
+        ASSERT_EQ(chart.historyTop.points.size(), 3u);
+        EXPECT_EQ(chart.historyTop.points[1], (CurvePoint { 1000, 26.0 }));
+        EXPECT_EQ(chart.historyHigh4.points[2], (CurvePoint { 1500, 72.0 }));
     }
 }
 

@@ -27,37 +27,54 @@ std::vector<std::string> RateRow(std::string_view kind, std::int32_t count, std:
 
 }
 
+std::span<const ListColumn> SummaryTableColumns(SummaryTableIndex table)
+{
+    static constexpr std::array<std::span<const ListColumn>, kTableCount> kColumns {
+        kRenTableColumns, kKoyakuTableColumns, kModeStayTableColumns, kRtCancelTableColumns
+    };
+    return kColumns[table];
+}
+
 std::array<SummaryTable, kTableCount> BuildSummaryTables(const ResultStats& stats)
 {
     std::array<SummaryTable, kTableCount> tables;
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        tables[t].caption = kSummaryTableCaptions[t];
+        const auto columns = SummaryTableColumns(static_cast<SummaryTableIndex>(t));
+        tables[t].columns.assign(columns.begin(), columns.end());
+    }
 
     SummaryTable& ren = tables[kTableRen];
-    ren.caption = "1G連情報";
-    ren.columns = { { "種別", 100 }, { "出現回数", 70 }, { "割合", 70 } };
     for (std::size_t k = 0; k < kRenKinds.size(); ++k)
         ren.rows.push_back(ShareRow(kRenKinds[k], stats.renCount[k], stats.renTotal));
 
     SummaryTable& koyaku = tables[kTableKoyaku];
-    koyaku.caption = "小役出現率";
-    koyaku.columns
-        = { { "絵柄", 70 }, { "出現回数", 70 }, { "出現率", 70 }, { "出現率(1/X)", 80 } };
     for (std::size_t k = 0; k < kKoyakuKinds.size(); ++k)
         koyaku.rows.push_back(RateRow(kKoyakuKinds[k], stats.koyakuCount[k], stats.gameCount));
 
     SummaryTable& mode = tables[kTableModeStay];
-    mode.caption = "モード別滞在率";
-    mode.columns
-        = { { "モード", 70 }, { "滞在プレイ数", 70 }, { "滞在率", 70 }, { "滞在率(1/X)", 80 } };
     for (std::size_t k = 0; k < kModeKinds.size(); ++k)
         mode.rows.push_back(RateRow(kModeKinds[k], stats.modeStayCount[k], stats.gameCount));
 
     // The 1G連 row's share is over the same total, which leaves the 1G連 wins out.
     SummaryTable& rt = tables[kTableRtCancel];
-    rt.caption = "RT解除情報";
-    rt.columns = { { "種別", 80 }, { "解除回数", 70 }, { "割合", 70 } };
     for (std::size_t k = 0; k < stats.rtCancelCount.size(); ++k)
         rt.rows.push_back(ShareRow(kRtCancelKinds[k], stats.rtCancelCount[k], stats.rtCancelTotal));
     rt.rows.push_back(ShareRow(kRtCancelKinds[6], stats.chainCount, stats.rtCancelTotal));
 
     return tables;
+}
+
+TextTable SummaryTableText(std::shared_ptr<const SummaryTable> table)
+{
+    TextTable text;
+    for (const ListColumn& column : table->columns)
+        text.headers.emplace_back(column.header);
+    text.rowCount = table->rows.size();
+    text.rowTexts = [table = std::move(table)](std::size_t row, std::vector<std::string>& cells) {
+        const std::vector<std::string>& texts = table->rows[row];
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            cells[c] = c < texts.size() ? texts[c] : std::string();
+    };
+    return text;
 }

@@ -19,6 +19,12 @@ std::vector<std::string_view> Headers(const SummaryTable& table)
 TEST(SummaryTables, CaptionsAndColumns)
 {
     const auto tables = BuildSummaryTables(ResultStats {});
+    // The named layouts are the tables' own.
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        const auto columns = SummaryTableColumns(static_cast<SummaryTableIndex>(t));
+        EXPECT_EQ(tables[t].columns, std::vector<ListColumn>(columns.begin(), columns.end()));
+        EXPECT_EQ(tables[t].caption, kSummaryTableCaptions[t]);
+    }
     using Headers_ = std::vector<std::string_view>;
     EXPECT_EQ(tables[kTableRen].caption, "1G連情報");
     EXPECT_EQ(Headers(tables[kTableRen]), (Headers_ { "種別", "出現回数", "割合" }));
@@ -30,6 +36,23 @@ TEST(SummaryTables, CaptionsAndColumns)
         (Headers_ { "モード", "滞在プレイ数", "滞在率", "滞在率(1/X)" }));
     EXPECT_EQ(tables[kTableRtCancel].caption, "RT解除情報");
     EXPECT_EQ(Headers(tables[kTableRtCancel]), (Headers_ { "種別", "解除回数", "割合" }));
+}
+
+TEST(SummaryTables, ATableTextFillsShortRowsAndOutlivesItsTable)
+{
+    auto table = std::make_shared<SummaryTable>();
+    table->columns = { { "a", 10 }, { "b", 10 }, { "c", 10 } };
+    table->rows = { { "1", "2", "3" }, { "x" }, {} };
+    const TextTable text = SummaryTableText(table);
+    table.reset();
+    EXPECT_EQ(text.headers, (std::vector<std::string> { "a", "b", "c" }));
+    ASSERT_EQ(text.rowCount, 3u);
+    const Rows expected { { "1", "2", "3" }, { "x", "", "" }, { "", "", "" } };
+    for (std::size_t r = 0; r < text.rowCount; ++r) {
+        std::vector<std::string> cells(3, "stale");
+        text.rowTexts(r, cells);
+        EXPECT_EQ(cells, expected[r]);
+    }
 }
 
 TEST(SummaryTables, ZeroCountsAndZeroTotalsShowZero)

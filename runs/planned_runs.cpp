@@ -47,7 +47,9 @@ std::int64_t PlayPlannedRuns(const RunsRequest& runs, std::span<const std::int32
                 return false;
             if (visitor.finished)
                 visitor.finished(row, run, setting, slot, tally);
-            control.runsDone.fetch_add(1, std::memory_order_relaxed);
+            const std::int64_t done = control.runsDone.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (done >= control.cancelAtRows.load(std::memory_order_relaxed))
+                control.cancel.store(true, std::memory_order_relaxed);
         }
         return true;
     };

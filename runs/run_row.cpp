@@ -129,3 +129,18 @@ std::vector<std::uint32_t> RunRowOrder(
         order[i] = keyed[i].second;
     return order;
 }
+
+TextTable RunRowsTable(
+    std::shared_ptr<const std::vector<RunRow>> rows, std::vector<std::uint32_t> order)
+{
+    TextTable table;
+    for (const ListColumn& column : kRunListColumns)
+        table.headers.emplace_back(column.header);
+    table.rowCount = order.size();
+    table.rowTexts = [rows = std::move(rows), order = std::move(order)](
+                         std::size_t row, std::vector<std::string>& cells) {
+        const auto texts = RunRowCells((*rows)[order[row]]);
+        std::copy(texts.begin(), texts.end(), cells.begin());
+    };
+    return table;
+}

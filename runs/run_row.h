@@ -1,10 +1,12 @@
 #pragma once
 
 #include "results/list_column.h"
+#include "results/table_text.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,3 +82,8 @@ std::array<std::string, kRunRowFieldCount> RunRowCells(const RunRow& row);
 // descending; rows of equal value keep their own order. For a list sorted by any column.
 std::vector<std::uint32_t> RunRowOrder(
     std::span<const RunRow> rows, std::size_t column, bool descending);
+
+// The run list as a table to show, copy or export: the rows at the positions of `order`, in that
+// order, with kRunListColumns' headers. It shares the rows.
+TextTable RunRowsTable(
+    std::shared_ptr<const std::vector<RunRow>> rows, std::vector<std::uint32_t> order);

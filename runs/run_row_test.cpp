@@ -56,6 +56,25 @@ TEST(RunRow, OrderByAnyColumnKeepsTiesInListOrder)
     EXPECT_TRUE(RunRowOrder({}, 6, true).empty());
 }
 
+TEST(RunRow, TheListTableShowsTheRowsInTheGivenOrder)
+{
+    auto rows = std::make_shared<std::vector<RunRow>>(
+        std::vector<RunRow> { Row(7, 6, 50, 300), Row(8, 1, -1234, 90), Row(9, 3, 0, 12) });
+    const std::vector<RunRow> kept = *rows;
+    const TextTable table = RunRowsTable(rows, { 2, 0 });
+    rows.reset(); // the table shares them
+    ASSERT_EQ(table.headers.size(), kRunRowFieldCount);
+    EXPECT_EQ(table.headers[0], "番号");
+    EXPECT_EQ(table.headers[6], "差枚");
+    ASSERT_EQ(table.rowCount, 2u);
+    for (std::size_t r = 0; r < 2; ++r) {
+        std::vector<std::string> cells(table.headers.size());
+        table.rowTexts(r, cells);
+        const auto expected = RunRowCells(kept[r == 0 ? 2 : 0]);
+        EXPECT_EQ(cells, std::vector<std::string>(expected.begin(), expected.end()));
+    }
+}
+
 TEST(RunRow, AReplayIsRefusedWhenItsDisplayWouldNotFit)
 {
     const MemoryBudget budget(400'000'000);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,10 @@ std::optional<std::string> CheckRunsRequest(const RunsRequest& request);
 struct RunsControl
 {
     std::atomic<bool> cancel { false };
+    // A cancel at a known point: the workers set `cancel` themselves once this many rows are
+    // complete, so that a test stops the runs there instead of racing them. With one thread the
+    // runs then keep exactly that many rows (whole run indices of them).
+    std::atomic<std::int64_t> cancelAtRows { std::numeric_limits<std::int64_t>::max() };
     std::atomic<std::int64_t> runsDone { 0 }; // rows completed
     std::atomic<std::int64_t> gamesDone { 0 }; // normal games played, updated every few thousand
 };

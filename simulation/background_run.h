@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -27,17 +28,26 @@ public:
 
     void RequestCancel() noexcept { cancel.store(true, std::memory_order_relaxed); }
     bool CancelRequested() const noexcept { return cancel.load(std::memory_order_relaxed); }
+    // A cancel at a known point: the worker requests it itself once it reports at least `games`
+    // normal games of a run, so that a test stops a run there instead of racing it.
+    void CancelAtGames(std::int32_t games) noexcept
+    {
+        cancelAtGames.store(games, std::memory_order_relaxed);
+    }
     Progress Read() const;
 
     // The worker's reports.
     void SetNormalGames(std::int32_t games) noexcept
     {
         normalGames.store(games, std::memory_order_relaxed);
+        if (games >= cancelAtGames.load(std::memory_order_relaxed))
+            RequestCancel();
     }
     void RunFinished(const std::string& file);
 
 private:
     std::atomic<bool> cancel { false };
+    std::atomic<std::int32_t> cancelAtGames { std::numeric_limits<std::int32_t>::max() };
     std::atomic<std::int32_t> normalGames { 0 };
     std::atomic<std::int32_t> runsFinished { 0 };
     mutable std::mutex fileMutex;

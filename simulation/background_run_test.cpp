@@ -2,6 +2,7 @@
 #include "simulation/batch.h"
 #include "simulation/simulation_run.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <limits>
 #include <thread>
@@ -10,24 +11,23 @@
 namespace {
 
 // Plays a controlled run on a thread of its own while this thread reads the progress, as the
-// window's timer does; checks that the progress only grows and stays within the run.
+// window's timer does, until the run has ended; checks that the progress only grows and stays
+// within the run.
 bool PlayOnWorker(Slot& slot, std::int32_t games, const SettingChoice& setting, GameHistory& out,
-    RunControl& control, std::int32_t cancelAfterGames = -1)
+    RunControl& control)
 {
     bool completed = false;
-    std::thread worker([&] { completed = RunSimulation(slot, games, setting, out, {}, &control); });
+    std::atomic<bool> ended { false };
+    std::thread worker([&] {
+        completed = RunSimulation(slot, games, setting, out, {}, &control);
+        ended.store(true);
+    });
     std::int32_t last = 0;
-    for (;;) {
+    while (!ended.load()) {
         const std::int32_t now = control.Read().normalGames;
         EXPECT_GE(now, last);
         EXPECT_LE(now, games);
         last = now;
-        if (cancelAfterGames >= 0 && now >= cancelAfterGames) {
-            control.RequestCancel();
-            break;
-        }
-        if (now == games)
-            break;
         std::this_thread::yield();
     }
     worker.join();
@@ -88,10 +88,13 @@ TEST(BackgroundRun, CancelLeavesTheMachineAsBeforeTheRun)
     RunSimulation(slot, 3000, { true, 0 }, first);
     const Slot before = slot;
 
+    // The run cancels itself once it reports its third step.
+    constexpr std::int32_t kCancelledAt = 3 * RunControl::kPollGames;
     GameHistory partial;
     RunControl control;
-    EXPECT_FALSE(
-        PlayOnWorker(slot, kGames, { true, 0 }, partial, control, 3 * RunControl::kPollGames));
+    control.CancelAtGames(kCancelledAt);
+    EXPECT_FALSE(PlayOnWorker(slot, kGames, { true, 0 }, partial, control));
+    EXPECT_EQ(control.Read().normalGames, kCancelledAt);
     EXPECT_EQ(slot.random.state, before.random.state);
     EXPECT_EQ(slot.GetSetting(), before.GetSetting());
 
@@ -101,7 +104,7 @@ TEST(BackgroundRun, CancelLeavesTheMachineAsBeforeTheRun)
     RunSimulation(uncancelled, kGames, { true, 0 }, whole);
     ASSERT_FALSE(partial.empty());
     ASSERT_LT(partial.size(), whole.size());
-    EXPECT_EQ(partial.TotalPlayHist.back() % RunControl::kPollGames, 0);
+    EXPECT_EQ(partial.TotalPlayHist.back(), kCancelledAt);
     for (std::size_t i = 0; i < GameHistory::kListCount; ++i) {
         const std::vector<std::int32_t>& list = whole.List(i);
         EXPECT_TRUE(std::equal(partial.List(i).begin(), partial.List(i).end(), list.begin()));

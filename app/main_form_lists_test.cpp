@@ -1,0 +1,136 @@
+#include "app/app_test_util.h"
+#include "app/main_form.h"
+#include "app/main_form_test_support.h"
+#include "app/owner_data_list_view.h"
+#include "results/play_list.h"
+#include "results/results.h"
+#include "results/test_csv.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <string>
+
+// The report lists of a run: what they hold, copy and export.
+class MainFormListsTest : public QObject, protected MainFormFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ResetDoubles(); }
+
+    void copyPutsTheSelectedRowsWithHeadersOnTheClipboard()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "3000", "6", "1");
+        const Results results = ComputeResults(form.History());
+        const PlayListTexts texts(form.History());
+
+        QAbstractItemView* plays = form.ListView(kListPlay);
+        const QAbstractItemModel* model = plays->model();
+        plays->selectionModel()->select(QItemSelection(model->index(2, 0), model->index(4, 6)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        plays->selectionModel()->select(QItemSelection(model->index(9, 0), model->index(9, 6)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keySequence(plays, QKeySequence::Copy);
+        QString expected = "PLAY数\tPLAY数2\t確定役\tモード\tメダル数\t特殊制御\t備考\n";
+        for (const std::size_t row : { 2, 3, 4, 9 })
+            expected += Text(texts.Row(row)[0]) + "\t" + Text(texts.Row(row)[1]) + "\t"
+                + Text(texts.Row(row)[2]) + "\t" + Text(texts.Row(row)[3]) + "\t"
+                + Text(texts.Row(row)[4]) + "\t" + Text(texts.Row(row)[5]) + "\t"
+                + Text(texts.Row(row)[6]) + "\n";
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // The context menu's "すべて選択" and "コピー" on a table.
+        form.SelectAllRows(kListKoyaku);
+        form.CopyList(kListKoyaku);
+        const SummaryTable& koyaku = results.tables[kTableKoyaku];
+        QStringList lines { "絵柄\t出現回数\t出現率\t出現率(1/X)" };
+        for (const auto& row : koyaku.rows)
+            lines.push_back(
+                Text(row[0]) + "\t" + Text(row[1]) + "\t" + Text(row[2]) + "\t" + Text(row[3]));
+        QCOMPARE(QApplication::clipboard()->text(), lines.join('\n') + '\n');
+    }
+
+    void copyOfMoreRowsThanASheetHoldsIsRefused()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "1000000", "1", "1");
+        QVERIFY(form.History().size() > kMaxCopyRows);
+        QApplication::clipboard()->setText("kept");
+        form.SelectAllRows(kListPlay);
+        form.CopyList(kListPlay);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY(dialogs.boxes[0].text.contains(QString::number(kMaxCopyRows)));
+    }
+
+    void exportedCsvReadsBackAsTheList()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "5000", "4", "1");
+        const Results results = ComputeResults(form.History());
+
+        const int progress = form.findChild<QProgressBar*>("ProgressBar1")->value();
+        QVERIFY(progress > 0);
+        dialogs.exportAnswers = { { Path("bonus.csv"), 0 } };
+        form.ExportList(kListBonus);
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->maximum(), 0); // at work
+        QVERIFY(WaitIdle(form));
+        QCOMPARE(form.MessageText(), QStringLiteral("エクスポート完了"));
+        // The bar shows the run's position again.
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->maximum(), 100);
+        QCOMPARE(form.findChild<QProgressBar*>("ProgressBar1")->value(), progress);
+        QCOMPARE(dialogs.exportNamesShown.first(), QStringLiteral("ボーナス情報.csv"));
+        QFile file(Path("bonus.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const auto rows = ParseCsv(bytes.mid(3).toStdString());
+        QCOMPARE(rows.size(), results.bonusRows.size() + 1);
+        QCOMPARE(rows[0].front(), std::string("PLAY数"));
+        for (std::size_t r = 0; r < results.bonusRows.size(); ++r) {
+            const auto& cells = results.bonusRows[r].cells;
+            QVERIFY(rows[r + 1] == std::vector<std::string>(cells.begin(), cells.end()));
+        }
+
+        // The play list as tab-separated text, from the menu for the page shown, in the
+        // folder of the last export.
+        dialogs.exportAnswers = { { Path("plays.txt"), 1 } };
+        Trigger(form, "FileExportListMenu");
+        QCOMPARE(dialogs.exportNamesShown.last(), Path("PLAY情報.csv"));
+        QFile tsv(Path("plays.txt"));
+        QVERIFY(tsv.open(QIODevice::ReadOnly));
+        const TextTable table = form.ListTable(kListPlay);
+        QCOMPARE(tsv.readAll().toStdString(), TableText(table, { { 0, table.rowCount } }));
+    }
+
+    void columnsFitTenDigitNumbers()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        const QString path = Path("wide.hbx");
+        WriteFile(path, 6, 1234567890,
+            { { 1921, -1234567890, 1234567890, 0, 0, 5, 0, 0, 0, 0 },
+                { 1, 5, 1234567891, 2, 1, 6, 0, 0, 0, 60 } });
+        dialogs.openAnswers = { path };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルの読み込み完了"));
+        auto* plays = static_cast<OwnerDataListView*>(form.ListView(kListPlay));
+        const QFontMetrics metrics = plays->fontMetrics();
+        // PLAY数 and メダル数 hold ten digits; PLAY数2 and the RT count stay short (at most 1921
+        // and 60 games), so their columns keep their designed widths.
+        for (const int column : { 0, 4 }) {
+            const QString widest
+                = column == 4 ? QStringLiteral("-1234567890") : QStringLiteral("1234567891");
+            QVERIFY2(plays->Header()->sectionSize(column) > metrics.horizontalAdvance(widest),
+                qPrintable(QString::number(column)));
+        }
+        // Users can drag a column wider.
+        QCOMPARE(plays->Header()->sectionResizeMode(6), QHeaderView::Interactive);
+    }
+};
+
+int main(int argc, char** argv) { return RunAppTest<MainFormListsTest>(argc, argv); }
+
+#include "main_form_lists_test.moc"

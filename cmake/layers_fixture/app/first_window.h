@@ -1,0 +1,2 @@
+#pragma once
+// A window's header: app/<name>_window.h.

@@ -1,0 +1,3 @@
+// A test drives windows together.
+#include "app/first_window.h"
+#include "app/second_window.h"
