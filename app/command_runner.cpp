@@ -46,10 +46,12 @@ bool CommandRunner::StartWork(
     auto fresh = std::make_shared<JobControl>();
     fresh->Run().CancelAtGames(cancelPoint.games);
     fresh->Runs().cancelAtRows = cancelPoint.rows;
-    // The worker keeps the control alive however long it runs.
+    // The control is the runner's before the worker starts: what the work calls back (a message
+    // point, say) must find this command's control, not the last one's. The worker keeps it
+    // alive however long it runs.
+    jobControl = fresh;
     if (!worker.Start([work = std::move(work), fresh] { work(*fresh); }))
         return false;
-    jobControl = std::move(fresh);
     current = command;
     pendingFinish = std::move(finish);
     busy = true;
