@@ -19,6 +19,10 @@ StretchGame ComputeStretchGame(const ExactMachine& machine, std::int32_t setting
     game.staysReplay = game.replay * (1 - game.big - game.reg);
     game.staysOther = (1 - game.replay) * (1 - game.big - game.reg) - game.cherry - game.matsu
         - game.hazureStart;
+    game.staysHazure = game.hazure
+        * (tables.bonusFlag.Chance(kFlagBig - 1) * (1 - machine.bigControl.Chance(0))
+            + tables.bonusFlag.Chance(kFlagReg - 1) * (1 - machine.regControl.Chance(0))
+            + noFlag * (1 - machine.hazureControl.Chance(0)));
     return game;
 }
 

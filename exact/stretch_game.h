@@ -43,9 +43,11 @@ struct StretchGame
     double cherry = 0;
     double matsu = 0;
     double hazureStart = 0;
-    // No start: a replay (only a flag can start a state in its game) or another role.
+    // No start: a replay (only a flag can start a state in its game) or another role; of the
+    // other roles, 純ハズレ shown (a flag whose state was not drawn, or no flag and no hit).
     double staysReplay = 0;
     double staysOther = 0;
+    double staysHazure = 0;
 };
 
 StretchGame ComputeStretchGame(const ExactMachine& machine, std::int32_t setting);
@@ -104,6 +106,21 @@ public:
             next[games] += zero * replayMass * chance;
         for (std::size_t rt = 2; rt < size; ++rt)
             next[rt - 1] += now[rt] * (replayMass + otherMass);
+    }
+
+    // Adds to `now[rt]` what `later` (a function of the counter after one more game) is worth
+    // from `rt` left now, over the games whose role is a replay with chance `replayMass` and
+    // something else with chance `otherMass`: Step's transpose.
+    void StepBack(const std::vector<double>& later, double replayMass, double otherMass,
+        std::vector<double>& now) const
+    {
+        double fromZero = (otherMass + replayMass * (1 - startChance)) * later[0];
+        for (const auto& [games, chance] : starts)
+            fromZero += replayMass * chance * later[games];
+        now[0] += fromZero;
+        now[1] += fromZero;
+        for (std::size_t rt = 2; rt < size; ++rt)
+            now[rt] += later[rt - 1] * (replayMass + otherMass);
     }
 
 private:
