@@ -82,7 +82,8 @@ void HistoryHazureForward::Add(HistoryBonus bonus)
                 if (usable == 0)
                     continue;
                 // The 純ハズレ so far and this stretch's, added up to the most that can be seen.
-                std::fill(added.begin(), added.end(), 0.0);
+                const std::size_t top = std::min(counts, reached + usable - 1);
+                std::fill(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(top), 0.0);
                 for (std::size_t n = 0; n < reached; ++n) {
                     const double p = before[n];
                     if (p == 0)
@@ -97,7 +98,7 @@ void HistoryHazureForward::Add(HistoryBonus bonus)
                     if (q == 0)
                         continue;
                     double* into = &next[to * counts];
-                    for (std::size_t n = 0; n < counts; ++n)
+                    for (std::size_t n = 0; n < top; ++n)
                         into[n] += q * added[n];
                 }
             }
