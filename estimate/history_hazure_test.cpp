@@ -181,6 +181,7 @@ TEST(HistoryHazure, ShippedCountsAreEnoughForALongDay)
     // 88 bonuses in about 20,000 games, as setting 6 gives them, and 純ハズレ up to far above its
     // 18 expected.
     std::vector<HistoryBonus> bonuses;
+    bonuses.reserve(88);
     for (std::int32_t i = 0; i < 88; ++i)
         bonuses.push_back({ i % 3 == 1 ? R : B, i % 5 == 0 ? 1 : 30 + (i * 97) % 540 });
     for (const std::int32_t hazure : { 0, 18, kMaxStretchHazure + 1, 40 }) {

@@ -384,7 +384,7 @@ StretchHazureLaws ComputeStretchHazureLaws(
         // kControlMinCountdown), or `decided[t]`: its bonus comes t games later, whatever it was
         // that decided so, with the counts so far.
         out.running.assign((length + 1) * width, 0.0);
-        const std::size_t longestAhead = static_cast<std::size_t>(lookAhead);
+        const auto longestAhead = static_cast<std::size_t>(lookAhead);
         std::vector<double> decided((longestAhead + 1) * width, 0.0);
         std::vector<double> decidedNext(decided.size(), 0.0);
         const auto decidedAt = [&](std::vector<double>& f, std::size_t t) { return &f[t * width]; };
