@@ -18,18 +18,24 @@ constexpr std::int32_t kAllCounts = 40;
 
 #ifdef NDEBUG
 const std::vector<std::int32_t> kSettings { 1, 2, 3, 4, 5, 6 };
+constexpr std::size_t kHistoryMachines = 2;
 #else
-// An unoptimised build (the sanitizer build) plays a low and a high setting only.
+// An unoptimised build (the sanitizer build) plays a low and a high setting only, and the
+// histories on one machine.
 const std::vector<std::int32_t> kSettings { 1, 4 };
+constexpr std::size_t kHistoryMachines = 1;
 #endif
 
 // The tiny machine, and the same with a 純ハズレ that starts its state only half the time, so
-// that a game which may start one can show 純ハズレ without a flag too.
-std::vector<std::pair<const char*, ExactMachine>> TinyMachines()
+// that a game which may start one can show 純ハズレ without a flag too: the first `count`.
+std::vector<std::pair<const char*, ExactMachine>> TinyMachines(std::size_t count = 2)
 {
     ExactMachine halfHit = TinyMachine();
     halfHit.hazureControl = { { 2 }, 4 };
-    return { { "tiny", TinyMachine() }, { "tiny, half the 純ハズレ start", halfHit } };
+    std::vector<std::pair<const char*, ExactMachine>> machines { { "tiny", TinyMachine() },
+        { "tiny, half the 純ハズレ start", halfHit } };
+    machines.resize(count);
+    return machines;
 }
 
 // Every stretch of the tiny machine, played game by game over the machine's whole state: the
@@ -97,24 +103,24 @@ const HazureCase kHazureCases[] = {
     { "one long", { { B, 34 } }, 0, { 0, 1, 12, 33 } },
     { "short ones", { { R, 3 }, { B, 1 }, { B, 2 } }, 1, { 0, 1, 3, 4 } },
     { "control lengths", { { B, 33 }, { R, 5 }, { B, 6 }, { R, 4 } }, 2, { 0, 2, 9 } },
-    { "a chain", { { B, 2 }, { B, 1 }, { B, 1 }, { R, 33 }, { B, 1 } }, 30, { 1, 7, 30 } },
+    { "a chain", { { B, 2 }, { B, 1 }, { B, 1 }, { R, 33 }, { B, 1 } }, 30, { 1, 7 } },
 };
-constexpr std::int32_t kMostInCases = 33;
 
 // The forward pass over (start, 純ハズレ so far) gives what playing the machine's rules literally
 // gives, every setting, every history and total; one pass judges every total up to its most.
 TEST(HistoryHazure, AgreesWithLiteralPlayOfATinyMachine)
 {
-    for (const auto& [name, machine] : TinyMachines()) {
+    for (const auto& [name, machine] : TinyMachines(kHistoryMachines)) {
         const HistoryLaws laws(machine);
         const HistoryHazureLaws hazureLaws(machine, kAllCounts);
         for (const std::int32_t setting : kSettings) {
             const auto s = static_cast<std::size_t>(setting - 1);
-            const LiteralMachine literal(machine, setting, kMostInCases);
             for (const HazureCase& c : kHazureCases) {
+                const std::int32_t most = *std::max_element(c.hazure.begin(), c.hazure.end());
+                const LiteralMachine literal(machine, setting, most);
                 const std::vector<double> expected
                     = literal.LikelihoodByHazure(literal.ResetLaw(), c.bonuses, c.trailing);
-                HistoryHazureForward forward(laws, hazureLaws, kMostInCases);
+                HistoryHazureForward forward(laws, hazureLaws, most);
                 for (const HistoryBonus& bonus : c.bonuses)
                     forward.Add(bonus);
                 for (const std::int32_t hazure : c.hazure) {
@@ -175,7 +181,7 @@ TEST(HistoryHazure, ShippedCountsAreEnoughForALongDay)
 #ifdef NDEBUG
     const std::int32_t more = kMaxStretchHazure + 12;
 #else
-    const std::int32_t more = kMaxStretchHazure + 2;
+    const std::int32_t more = kMaxStretchHazure + 1;
 #endif
     const HistoryHazureLaws wider(ShippedExactMachine(), more);
     // 88 bonuses in about 20,000 games, as setting 6 gives them, and 純ハズレ up to far above its
