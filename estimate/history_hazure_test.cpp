@@ -176,13 +176,12 @@ TEST(HistoryHazure, SummedOverTotalsIsTheHistoryAlone)
 // likelihood of laws that keep more.
 TEST(HistoryHazure, ShippedCountsAreEnoughForALongDay)
 {
+#ifndef NDEBUG
+    GTEST_SKIP() << "two sets of the machine's laws take minutes unoptimised; Release runs it";
+#endif
     const HistoryLaws& laws = ShippedHistoryLaws();
     const HistoryHazureLaws& shipped = ShippedHistoryHazureLaws();
-#ifdef NDEBUG
     const std::int32_t more = kMaxStretchHazure + 12;
-#else
-    const std::int32_t more = kMaxStretchHazure + 1;
-#endif
     const HistoryHazureLaws wider(ShippedExactMachine(), more);
     // 88 bonuses in about 20,000 games, as setting 6 gives them, and 純ハズレ up to far above its
     // 18 expected.

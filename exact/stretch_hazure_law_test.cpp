@@ -13,6 +13,13 @@ constexpr std::size_t kBigSent = EndIndex(kBonusBig, true);
 constexpr std::size_t kReg = EndIndex(kBonusReg, false);
 constexpr std::size_t kRegSent = EndIndex(kBonusReg, true);
 
+#ifdef NDEBUG
+constexpr std::int32_t kSettings[] = { 1, 2, 3, 4, 5, 6 };
+#else
+// An unoptimised build (the sanitizer build) computes a low and the highest setting only.
+constexpr std::int32_t kSettings[] = { 1, 6 };
+#endif
+
 double Binomial(int games, double p, int k)
 {
     if (k < 0 || k > games)
@@ -123,7 +130,7 @@ TEST(StretchHazureLaw, LargerCountsGatherInTheLastEntry)
 TEST(StretchHazureLaw, SumsToTheStretchLaw)
 {
     const ExactMachine machine = ShippedExactMachine();
-    for (std::int32_t s = kMinSetting; s <= kMaxSetting; ++s) {
+    for (const std::int32_t s : kSettings) {
         const StretchLaws plain = ComputeStretchLaws(machine, s);
         const StretchHazureLaws laws = ComputeStretchHazureLaws(machine, s, kMaxStretchHazure);
         for (const StretchStart start : { StretchStart { 0, 0 }, StretchStart { 1, 0 },
@@ -158,7 +165,7 @@ TEST(StretchHazureLaw, SumsToTheStretchLaw)
 TEST(StretchHazureLaw, ShippedCountsBeyondTheKeptOnesAreNegligible)
 {
     const ExactMachine machine = ShippedExactMachine();
-    for (std::int32_t s = kMinSetting; s <= kMaxSetting; ++s) {
+    for (const std::int32_t s : kSettings) {
         const StretchHazureLaws laws = ComputeStretchHazureLaws(machine, s, kMaxStretchHazure);
         for (std::size_t m = 0; m <= static_cast<std::size_t>(kModeCount); ++m) {
             const StretchHazureLaw& law = m < laws.drawn.size() ? laws.drawn[m] : laws.stocked;
