@@ -8,6 +8,7 @@
 #include "analysis/analysis_inputs.h"
 #include "estimate/calibration.h"
 #include "estimate/history_calibration.h"
+#include "estimate/history_hazure.h"
 #include "estimate/history_likelihood.h"
 #include "estimate/setting_estimate.h"
 #include "estimate/shipped_model.h"
@@ -42,7 +43,8 @@ BENCHMARK(BM_Posterior)
     ->Unit(benchmark::kMicrosecond);
 
 // A day of `bonuses` bonuses as a typical setting 6 machine plays it from a reset, and the
-// posterior of its history: the first call computes the laws, later ones reuse them.
+// posterior of its history: the first call computes the laws, later ones reuse them. The
+// 純ハズレ shown over its games, for the history that counts it.
 BonusHistory TypicalHistory(std::int32_t bonuses)
 {
     BonusHistory history;
@@ -50,14 +52,19 @@ BonusHistory TypicalHistory(std::int32_t bonuses)
     SettingPlan plan;
     plan.setting = 6;
     StartRun(slot, plan, 0);
+    std::int32_t hazure = 0;
     while (static_cast<std::int32_t>(history.bonuses.size()) < bonuses) {
         slot.Play();
-        if (slot.bonusGame == 0
-            && (slot.outcome == kOutcomeBigWon || slot.outcome == kOutcomeRegWon))
+        if (slot.bonusGame != 0)
+            continue;
+        if (slot.outcome == kOutcomeBigWon || slot.outcome == kOutcomeRegWon)
             history.bonuses.push_back(
                 { slot.outcome == kOutcomeBigWon ? kBonusBig : kBonusReg, slot.gamesSinceBonus });
+        else if (slot.outcome == kOutcomeHazure)
+            ++hazure;
     }
     history.trailingGames = 100;
+    history.hazure = hazure;
     return history;
 }
 
@@ -65,6 +72,7 @@ void BM_HistoryPosterior(benchmark::State& state)
 {
     BonusHistory history = TypicalHistory(static_cast<std::int32_t>(state.range(0)));
     history.start = state.range(1) == 0 ? HistoryStart::Reset : HistoryStart::Middle;
+    history.hazure.reset();
     for (auto _ : state)
         benchmark::DoNotOptimize(EstimateSettingFromHistory(history, kEqualPrior));
 }
@@ -73,16 +81,44 @@ BENCHMARK(BM_HistoryPosterior)
     ->ArgsProduct({ { 10, 100, 300 }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond);
 
+// The same histories from the reset with their 純ハズレ count.
+void BM_HistoryHazurePosterior(benchmark::State& state)
+{
+    const BonusHistory history = TypicalHistory(static_cast<std::int32_t>(state.range(0)));
+    state.counters["hazure"] = *history.hazure;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EstimateSettingFromHistory(history, kEqualPrior));
+}
+BENCHMARK(BM_HistoryHazurePosterior)
+    ->ArgNames({ "bonuses" })
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
+
 // The first posterior of a program: the laws of six settings computed, then one history.
 void BM_HistoryPosteriorFirstCall(benchmark::State& state)
 {
-    const BonusHistory history = TypicalHistory(100);
+    BonusHistory history = TypicalHistory(100);
+    history.hazure.reset();
     for (auto _ : state) {
         const HistoryLaws laws(ShippedExactMachine());
         benchmark::DoNotOptimize(HistoryLogLikelihoods(laws, history));
     }
 }
 BENCHMARK(BM_HistoryPosteriorFirstCall)->Unit(benchmark::kMillisecond);
+
+// The same with the 純ハズレ count: both sets of laws, then one history.
+void BM_HistoryHazurePosteriorFirstCall(benchmark::State& state)
+{
+    const BonusHistory history = TypicalHistory(100);
+    for (auto _ : state) {
+        const HistoryLaws laws(ShippedExactMachine());
+        const HistoryHazureLaws hazureLaws(ShippedExactMachine(), kMaxStretchHazure);
+        benchmark::DoNotOptimize(HistoryHazureLogLikelihoods(laws, hazureLaws, history));
+    }
+}
+BENCHMARK(BM_HistoryHazurePosteriorFirstCall)->Unit(benchmark::kMillisecond);
 
 std::int32_t Threads()
 {
@@ -215,6 +251,8 @@ void BM_HistoryCalibration(benchmark::State& state)
                 "accuracy | 4以上 accuracy |\n");
     for (const HistoryCalibrationResult& r : *results) {
         PrintHistoryFigures("history", r.games, r.history);
+        if (r.historyWithHazure.runs > 0)
+            PrintHistoryFigures("history, hazure", r.games, r.historyWithHazure);
         PrintHistoryFigures(
             request.start == HistoryStart::Reset ? "history as middle" : "history as reset",
             r.games, r.historyOtherStart);
@@ -223,12 +261,19 @@ void BM_HistoryCalibration(benchmark::State& state)
         PrintHistoryFigures("naive Poisson, hazure", r.games, r.naiveWithHazure);
         PrintHistoryFigures("naive Poisson", r.games, r.naiveWithoutHazure);
         state.counters["history_" + std::to_string(r.games)] = r.history.logLoss;
+        if (r.historyWithHazure.runs > 0)
+            state.counters["history_hazure_" + std::to_string(r.games)]
+                = r.historyWithHazure.logLoss;
         state.counters["counts_" + std::to_string(r.games)] = r.countsWithoutHazure.logLoss;
     }
     for (const HistoryCalibrationResult& r : *results) {
         std::printf("reliability at %d games (mean stated/frequency(count)):\n", r.games);
         PrintDiagram("  history six", r.history.pooled);
         PrintDiagram("  history 4以上", r.history.high4);
+        if (r.historyWithHazure.runs > 0) {
+            PrintDiagram("  history, hazure six", r.historyWithHazure.pooled);
+            PrintDiagram("  history, hazure 4以上", r.historyWithHazure.high4);
+        }
     }
 }
 BENCHMARK(BM_HistoryCalibration)

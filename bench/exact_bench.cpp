@@ -4,6 +4,7 @@
 //   exact_bench
 #include "cli/cli.h"
 #include "exact/exact_figures.h"
+#include "exact/stretch_hazure_law.h"
 
 #include <benchmark/benchmark.h>
 #include <sstream>
@@ -33,6 +34,15 @@ void BM_StretchLaws(benchmark::State& state)
         benchmark::DoNotOptimize(ComputeStretchLaws(machine, 6));
 }
 BENCHMARK(BM_StretchLaws)->Unit(benchmark::kMicrosecond);
+
+// The same stretch laws with their 純ハズレ count, the counts the history estimate keeps.
+void BM_StretchHazureLaws(benchmark::State& state)
+{
+    const ExactMachine machine = ShippedExactMachine();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeStretchHazureLaws(machine, 6, kMaxStretchHazure));
+}
+BENCHMARK(BM_StretchHazureLaws)->Unit(benchmark::kMillisecond);
 
 void BM_ZoneTables(benchmark::State& state)
 {

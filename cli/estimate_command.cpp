@@ -25,20 +25,23 @@ constexpr std::string_view kUsage = R"(
 設定判別:
   zoruravuv-sim estimate --games TEXT --big TEXT --reg TEXT [--hazure TEXT]
                          [--prior w1,w2,w3,w4,w5,w6] [--tables]
-  zoruravuv-sim estimate --games TEXT --history TEXT [--from reset|middle]
+  zoruravuv-sim estimate --games TEXT --history TEXT [--hazure TEXT] [--from reset|middle]
                          [--prior w1,w2,w3,w4,w5,w6] [--tables]
-  zoruravuv-sim estimate FILE [--history] [--prior w1,w2,w3,w4,w5,w6] [--tables]
+  zoruravuv-sim estimate FILE [--history [--hazure]] [--prior w1,w2,w3,w4,w5,w6] [--tables]
 
 estimate  ゲーム数・BIG回数・REG回数 (と数えていれば純ハズレ回数) から、設定1～6である確率、
           設定4以上・設定5以上である確率と、その確率で平均した機械割を出力します。確率は、
           この台を打った多数の回から作ったモデルによるものです。
           --history では、回数の代わりにデータカウンターのボーナス履歴 (各ボーナスの種類と
           その前のゲーム数、最後のボーナスからのゲーム数) を使い、この台の抽選どおりに
-          正確に計算します。
+          正確に計算します。リセットから数えた履歴なら、数えた純ハズレ回数も一緒に使えます
+          (--hazure)。
   --games TEXT      ゲーム数 (通常ゲームの数。0以上の整数)
   --big TEXT        BIG回数
   --reg TEXT        REG回数
-  --hazure TEXT     純ハズレ回数 (省略時は使いません)
+  --hazure TEXT     純ハズレ回数 (省略時は使いません)。--history と一緒なら、数え始めから
+                    の全ゲーム (最後のボーナスのあとも含む) の純ハズレ回数で、--from reset
+                    のときだけ使えます
   --history TEXT    ボーナス履歴。古い順に、BIGは B<ゲーム数>、REGは R<ゲーム数> を
                     カンマ区切りで (例: B123,R45,B1,B310)。ゲーム数は、前のボーナス (または
                     数え始め) のあとから当たったゲームまでの通常ゲーム数 (1～1921)。
@@ -53,22 +56,26 @@ estimate  ゲーム数・BIG回数・REG回数 (と数えていれば純ハズ�
   --tables          結果をタブ区切り ([設定判別]) でも出力します
   FILE              シミュレーションファイル (*.hbx) の通常ゲーム数・BIG回数・REG回数・
                     純ハズレ回数を使います。--history を付けると、ボーナス情報の確定役と
-                    PLAY数2を履歴として使います (リセットから。ゲーム数は Play数)
+                    PLAY数2を履歴として使います (リセットから。ゲーム数は Play数)。さらに
+                    --hazure (値なし) を付けると、ファイルの純ハズレ回数も一緒に使います
 )";
 
-// Takes "--history" out of the arguments: with its text (the next argument, unless there is
-// none or it is another option) or alone (a file's history). nullopt when it is not there.
-struct HistoryOption
+// An option that may stand alone or with a value: "--history" with its text or alone (a file's
+// history), "--hazure" with a count or alone (a file's count).
+struct OptionalValue
 {
     std::optional<std::string> text;
 };
 
-std::optional<HistoryOption> TakeHistoryOption(std::vector<std::string>& args)
+// Takes `name` out of the arguments: with its value (the next argument, unless there is none or
+// it is another option) or alone. nullopt when it is not there.
+std::optional<OptionalValue> TakeOptionalValue(
+    std::vector<std::string>& args, std::string_view name)
 {
-    const auto at = std::find(args.begin() + 1, args.end(), "--history");
+    const auto at = std::find(args.begin() + 1, args.end(), name);
     if (at == args.end())
         return std::nullopt;
-    HistoryOption option;
+    OptionalValue option;
     auto last = at + 1;
     if (last != args.end() && last->rfind("--", 0) != 0) {
         option.text = *last;
@@ -108,12 +115,13 @@ struct HistoryRead
     int status = kExitInput;
 };
 
-HistoryRead ReadHistory(const Options& options, const HistoryOption& option)
+HistoryRead ReadHistory(
+    const Options& options, const OptionalValue& option, const std::optional<OptionalValue>& hazure)
 {
     HistoryRead read;
-    for (const char* counts : { "--big", "--reg", "--hazure" })
+    for (const char* counts : { "--big", "--reg" })
         if (options.values.contains(counts)) {
-            read.message = "--history と --big・--reg・--hazure は、同時には指定できません。";
+            read.message = "--history と --big・--reg は、同時には指定できません。";
             return read;
         }
     std::variant<BonusHistory, std::string> made = std::string();
@@ -131,6 +139,11 @@ HistoryRead ReadHistory(const Options& options, const HistoryOption& option)
             read.message = "ファイルの回はリセットから始まるので、--from は reset だけです。";
             return read;
         }
+        if (hazure && hazure->text) {
+            read.message = "ファイルの純ハズレ回数を使うときは、--hazure のあとに回数を書かないで"
+                           "ください。";
+            return read;
+        }
         const ReadFileResult file
             = ReadSimulationFile(options.positional.front(), MemoryBudget(SystemAvailableMemory()));
         if (!file.status.ok) {
@@ -138,8 +151,9 @@ HistoryRead ReadHistory(const Options& options, const HistoryOption& option)
             read.status = file.failure == ReadFailure::kNotSimulationFile ? kExitInput : kExitFile;
             return read;
         }
-        made = MakeBonusHistory(ComputeResultStats(file.history).gameCount,
-            BonusesOfRun(file.history), HistoryStart::Reset);
+        const ObservedCounts counts = CountsOfResults(ComputeResultStats(file.history));
+        made = MakeBonusHistory(counts.games, BonusesOfRun(file.history), HistoryStart::Reset,
+            hazure ? std::optional(counts.hazure) : std::nullopt);
     } else {
         if (!option.text) {
             read.message = "--history には履歴 (B123,R45 のように) を指定するか、ファイルを"
@@ -177,8 +191,29 @@ HistoryRead ReadHistory(const Options& options, const HistoryOption& option)
             read.message = std::move(*message);
             return read;
         }
-        made = MakeBonusHistory(
-            *games, std::move(std::get<std::vector<HistoryBonus>>(bonuses)), start);
+        std::optional<std::int32_t> count;
+        if (hazure) {
+            if (!hazure->text) {
+                read.message = "--hazure には純ハズレ回数を指定してください。";
+                return read;
+            }
+            count = ConvertInteger(*hazure->text);
+            if (!count) {
+                read.message = "純ハズレ回数: " + ConversionErrorText(*hazure->text);
+                return read;
+            }
+        }
+        // A typed history counts from the middle unless --from says otherwise, and 純ハズレ
+        // needs a reset: say so when that default alone is in the way.
+        const bool defaultStart = !options.values.contains("--from");
+        made = MakeBonusHistory(*games, std::move(std::get<std::vector<HistoryBonus>>(bonuses)),
+            count && defaultStart ? HistoryStart::Reset : start, count);
+        if (count && defaultStart && std::holds_alternative<BonusHistory>(made)) {
+            read.message = "純ハズレ回数は、リセットから数えた履歴にだけ使えます。--history の数え"
+                           "始めは、指定がなければ途中 (middle) です。リセットから数えた履歴なら、"
+                           "--from reset を指定してください。";
+            return read;
+        }
     }
     if (auto* message = std::get_if<std::string>(&made)) {
         read.message = std::move(*message);
@@ -188,10 +223,10 @@ HistoryRead ReadHistory(const Options& options, const HistoryOption& option)
     return read;
 }
 
-int RunHistoryEstimate(
-    const Options& options, const HistoryOption& option, std::ostream& out, std::ostream& err)
+int RunHistoryEstimate(const Options& options, const OptionalValue& option,
+    const std::optional<OptionalValue>& hazure, std::ostream& out, std::ostream& err)
 {
-    const HistoryRead read = ReadHistory(options, option);
+    const HistoryRead read = ReadHistory(options, option, hazure);
     if (!read.history) {
         err << read.message << "\n";
         return read.status;
@@ -204,7 +239,8 @@ int RunHistoryEstimate(
     const std::optional<SettingEstimate> estimate
         = EstimateSettingFromHistory(*read.history, std::get<SettingPrior>(prior));
     if (!estimate) {
-        err << "この履歴は、設定配分で重みのあるどの設定でも起こりえません。\n";
+        err << (read.history->hazure ? "この履歴と純ハズレ回数は" : "この履歴は")
+            << "、設定配分で重みのあるどの設定でも起こりえません。\n";
         return kExitInput;
     }
     out << HistoryCountsText(*read.history) << "\n" << EstimateText(*estimate);
@@ -220,7 +256,10 @@ std::string_view EstimateUsage() { return kUsage; }
 int RunEstimateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::vector<std::string> rest = args;
-    const std::optional<HistoryOption> history = TakeHistoryOption(rest);
+    const std::optional<OptionalValue> history = TakeOptionalValue(rest, "--history");
+    // With a history, --hazure may stand alone (a file's count).
+    const std::optional<OptionalValue> hazure
+        = history ? TakeOptionalValue(rest, "--hazure") : std::nullopt;
     Options options;
     if (!ParseOptions(rest, { "--games", "--big", "--reg", "--hazure", "--prior", "--from" },
             { "--tables" }, options, err))
@@ -234,7 +273,7 @@ int RunEstimateCommand(const std::vector<std::string>& args, std::ostream& out, 
         return kExitInput;
     }
     if (history)
-        return RunHistoryEstimate(options, *history, out, err);
+        return RunHistoryEstimate(options, *history, hazure, out, err);
     if (options.values.contains("--from")) {
         err << "--from は --history と一緒に指定してください。\n";
         return kExitInput;

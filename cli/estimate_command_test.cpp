@@ -166,6 +166,27 @@ TEST_F(EstimateCommand, RejectedHistoriesExitWithTwoAndPrintNothing)
         { { "estimate", file, "--history", "B50" }, "--history のあとに履歴を書かないで" },
         { { "estimate", file, "--history", "--games", "500" }, "ファイルと --games" },
         { { "estimate", file, "--history", "--from", "middle" }, "--from は reset だけ" },
+        // 純ハズレ with a history: refused as counts refuse it, and from the middle of a day.
+        { { "estimate", "--games", "100", "--history", "B50", "--hazure", "100", "--from",
+              "reset" },
+            "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。" },
+        { { "estimate", "--games", "100", "--history", "B50", "--hazure", "-1", "--from", "reset" },
+            "純ハズレ回数は、0以上にしてください。" },
+        { { "estimate", "--games", "100", "--history", "B50", "--hazure", "2x", "--from", "reset" },
+            "純ハズレ回数: '2x' は整数ではありません" },
+        { { "estimate", "--games", "100", "--history", "B50", "--hazure" },
+            "--hazure には純ハズレ回数を指定してください。" },
+        { { "estimate", "--games", "100", "--history", "B50", "--hazure", "2", "--from", "middle" },
+            "リセットから数えた履歴にだけ使えます" },
+        { { "estimate", "--games", "100", "--history", "B50", "--hazure", "2" },
+            "--from reset を指定してください" },
+        // The default start is named only when it alone is in the way.
+        { { "estimate", "--games", "100", "--history", "B150", "--hazure", "2" },
+            "履歴のゲーム数の合計 (150) 以上" },
+        { { "estimate", file, "--history", "--hazure", "3" }, "--hazure のあとに回数を書かないで" },
+        // Within the games, but more than the stretches can show.
+        { { "estimate", "--games", "100", "--history", "B50", "--hazure", "99", "--from", "reset" },
+            "この履歴と純ハズレ回数は、設定配分で重みのあるどの設定でも起こりえません。" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -204,6 +225,29 @@ TEST(EstimateCommandOutput, HistoryTablesHoldThePosteriorOfTheCore)
             .out);
 }
 
+// With --hazure, a typed history's posterior is the core's with the 純ハズレ count, and differs
+// from the history's alone.
+TEST(EstimateCommandOutput, HistoryWithHazureHoldsThePosteriorOfTheCore)
+{
+    const CliOutcome outcome = CallCli({ "estimate", "--games", "800", "--history",
+        "B123,R45,B1,B310", "--hazure", "2", "--from", "reset", "--tables" });
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const BonusHistory history { { { kBonusBig, 123 }, { kBonusReg, 45 }, { kBonusBig, 1 },
+                                     { kBonusBig, 310 } },
+        321, HistoryStart::Reset, 2 };
+    const SettingEstimate e = *EstimateSettingFromHistory(history, kEqualPrior);
+    BonusHistory alone = history;
+    alone.hazure.reset();
+    EXPECT_NE(e, *EstimateSettingFromHistory(alone, kEqualPrior));
+    const std::vector<std::string> table = Table(outcome.out);
+    ASSERT_EQ(table.size(), 11u);
+    for (std::size_t s = 0; s < 6; ++s)
+        EXPECT_EQ(table[2 + s], std::to_string(s + 1) + "\t" + SmallFigureText(e.probability[s]));
+    EXPECT_EQ(table[8], "high4\t" + SmallFigureText(e.high4));
+    EXPECT_EQ(Lines(outcome.out).front(),
+        "ゲーム数:800  BIG:3  REG:1  純ハズレ:2  最終ボーナス後:321  数え始め:リセット");
+}
+
 // With --history, a file's history is its bonus list: each row's 確定役 and PLAY数2, typed in
 // order, with the file's Play数, from a reset.
 TEST_F(EstimateCommand, FileHistoryIsItsBonusList)
@@ -227,6 +271,21 @@ TEST_F(EstimateCommand, FileHistoryIsItsBonusList)
     ASSERT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, typed.out);
     EXPECT_NE(fromFile.out.find("数え始め:リセット"), std::string::npos);
+
+    // --hazure alone adds the file's 純ハズレ (the results core's count), wherever it stands.
+    const std::string hazure = std::to_string(ComputeResultStats(read.history).koyakuCount[4]);
+    const CliOutcome typedHazure = CallCli({ "estimate", "--games", "5000", "--history", text,
+        "--hazure", hazure, "--from", "reset", "--tables" });
+    ASSERT_EQ(typedHazure.status, 0) << typedHazure.err;
+    for (const std::vector<std::string>& args :
+        { std::vector<std::string> { "estimate", file, "--history", "--hazure", "--tables" },
+            { "estimate", "--hazure", "--history", "--tables", file } }) {
+        const CliOutcome withHazure = CallCli(args);
+        ASSERT_EQ(withHazure.status, 0) << withHazure.err;
+        EXPECT_EQ(withHazure.out, typedHazure.out);
+    }
+    EXPECT_NE(typedHazure.out, typed.out);
+    EXPECT_NE(typedHazure.out.find("  純ハズレ:" + hazure + "  "), std::string::npos);
 }
 
 TEST(EstimateCommandOutput, HelpDescribesTheCommand)

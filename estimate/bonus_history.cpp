@@ -49,6 +49,24 @@ std::optional<std::string> CheckTrailing(std::int64_t trailing, std::int64_t tot
     return std::nullopt;
 }
 
+// The 純ハズレ counted over `games` normal games of which `bonuses` won a bonus, in the count
+// estimate's words.
+std::optional<std::string> CheckHazure(
+    std::int32_t hazure, std::int64_t games, std::int64_t bonuses, HistoryStart start)
+{
+    if (hazure < 0)
+        return std::string("純ハズレ回数は、0以上にしてください。");
+    if (hazure > games - bonuses)
+        return std::string(
+            "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");
+    // Counted from an unknown game of a stretch, the first stretch's 純ハズレ have no exact law
+    // that can be computed in time.
+    if (start == HistoryStart::Middle)
+        return std::string("純ハズレ回数は、リセットから数えた履歴にだけ使えます。途中から数えた"
+                           "履歴には使えません。");
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<std::vector<HistoryBonus>, std::string> ParseHistoryText(std::string_view text)
@@ -96,8 +114,8 @@ std::string HistoryItemsText(const std::vector<HistoryBonus>& bonuses)
     return text;
 }
 
-std::variant<BonusHistory, std::string> MakeBonusHistory(
-    std::int32_t games, std::vector<HistoryBonus> bonuses, HistoryStart start)
+std::variant<BonusHistory, std::string> MakeBonusHistory(std::int32_t games,
+    std::vector<HistoryBonus> bonuses, HistoryStart start, std::optional<std::int32_t> hazure)
 {
     std::int64_t total = 0;
     for (std::size_t i = 0; i < bonuses.size(); ++i) {
@@ -111,6 +129,11 @@ std::variant<BonusHistory, std::string> MakeBonusHistory(
     history.bonuses = std::move(bonuses);
     history.trailingGames = static_cast<std::int32_t>(games - total);
     history.start = start;
+    history.hazure = hazure;
+    if (hazure)
+        if (auto message
+            = CheckHazure(*hazure, games, static_cast<std::int64_t>(history.bonuses.size()), start))
+            return std::move(*message);
     return history;
 }
 
@@ -122,7 +145,12 @@ std::optional<std::string> CheckBonusHistory(const BonusHistory& history)
             return message;
         total += history.bonuses[i].games;
     }
-    return CheckTrailing(history.trailingGames, total);
+    if (auto message = CheckTrailing(history.trailingGames, total))
+        return message;
+    if (history.hazure)
+        return CheckHazure(*history.hazure, total + history.trailingGames,
+            static_cast<std::int64_t>(history.bonuses.size()), history.start);
+    return std::nullopt;
 }
 
 std::vector<HistoryBonus> BonusesOfRun(const GameHistory& history)
@@ -149,7 +177,9 @@ std::string HistoryCountsText(const BonusHistory& history)
         games += bonus.games;
         (bonus.kind == kBonusBig ? big : reg) += 1;
     }
+    const std::string hazure
+        = history.hazure ? "  純ハズレ:" + std::to_string(*history.hazure) : std::string();
     return "ゲーム数:" + std::to_string(games) + "  BIG:" + std::to_string(big) + "  REG:"
-        + std::to_string(reg) + "  最終ボーナス後:" + std::to_string(history.trailingGames)
+        + std::to_string(reg) + hazure + "  最終ボーナス後:" + std::to_string(history.trailingGames)
         + "  数え始め:" + (history.start == HistoryStart::Reset ? "リセット" : "途中");
 }

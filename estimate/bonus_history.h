@@ -26,12 +26,14 @@ struct HistoryBonus
 enum class HistoryStart { Reset, Middle };
 
 // What a data counter shows: the bonuses in order and the normal games since the last one
-// (the stretch still running, which says only that it is longer than that).
+// (the stretch still running, which says only that it is longer than that); and, when the
+// player counted it, the 純ハズレ shown over all those games.
 struct BonusHistory
 {
     std::vector<HistoryBonus> bonuses;
     std::int32_t trailingGames = 0;
     HistoryStart start = HistoryStart::Reset;
+    std::optional<std::int32_t> hazure = std::nullopt;
 
     bool operator==(const BonusHistory&) const = default;
 };
@@ -45,14 +47,18 @@ std::variant<std::vector<HistoryBonus>, std::string> ParseHistoryText(std::strin
 // The text form ParseHistoryText reads back.
 std::string HistoryItemsText(const std::vector<HistoryBonus>& bonuses);
 
-// The history of `games` normal games with these bonuses: the trailing games are what the
-// bonuses leave of `games`. Or the message when no machine can show it: a bonus's games
-// outside 1..kMaxCountdown, bonuses longer than `games` together, or kMaxCountdown trailing
-// games or more (no stretch is longer than kMaxCountdown).
-std::variant<BonusHistory, std::string> MakeBonusHistory(
-    std::int32_t games, std::vector<HistoryBonus> bonuses, HistoryStart start);
+// The history of `games` normal games with these bonuses (and `hazure` 純ハズレ, when counted):
+// the trailing games are what the bonuses leave of `games`. Or the message when no machine can
+// show it or the estimate cannot take it: a bonus's games outside 1..kMaxCountdown, bonuses
+// longer than `games` together, kMaxCountdown trailing games or more (no stretch is longer than
+// kMaxCountdown), 純ハズレ below 0 or above the games that won no bonus, or 純ハズレ counted
+// from the middle of a day (docs/ESTIMATION.md says why).
+std::variant<BonusHistory, std::string> MakeBonusHistory(std::int32_t games,
+    std::vector<HistoryBonus> bonuses, HistoryStart start,
+    std::optional<std::int32_t> hazure = std::nullopt);
 
-// Why the history cannot be one the machine shows (as MakeBonusHistory says it), or nullopt.
+// Why the history cannot be one the machine shows or the estimate takes (as MakeBonusHistory
+// says it), or nullopt.
 std::optional<std::string> CheckBonusHistory(const BonusHistory& history);
 
 // The bonus list of a recorded run: every normal game that won a bonus, with its kind and its
@@ -60,5 +66,5 @@ std::optional<std::string> CheckBonusHistory(const BonusHistory& history);
 std::vector<HistoryBonus> BonusesOfRun(const GameHistory& history);
 
 // "ゲーム数:8000  BIG:24  REG:14  最終ボーナス後:123  数え始め:リセット" for a history of 8000
-// games ("数え始め:途中" from the middle of a day).
+// games ("数え始め:途中" from the middle of a day), with "  純ハズレ:7" after REG when counted.
 std::string HistoryCountsText(const BonusHistory& history);

@@ -90,6 +90,55 @@ TEST(BonusHistory, CheckRefusesImpossibleHistories)
         EXPECT_EQ(!CheckBonusHistory(c.history), c.accepted) << HistoryItemsText(c.history.bonuses);
 }
 
+// 純ハズレ counted over the history's games is refused as the count estimate refuses it (below 0,
+// above the games that won no bonus), and with a history counted from the middle of a day; the
+// first line of the output says it.
+TEST(BonusHistory, HazureIsCheckedAgainstTheGames)
+{
+    struct Case
+    {
+        std::int32_t games;
+        std::vector<HistoryBonus> bonuses;
+        HistoryStart start;
+        std::int32_t hazure;
+        const char* message; // when refused
+    };
+    const Case cases[] = {
+        { 500, { { B, 123 }, { R, 45 } }, HistoryStart::Reset, 0, nullptr },
+        { 500, { { B, 123 }, { R, 45 } }, HistoryStart::Reset, 498, nullptr },
+        { 0, {}, HistoryStart::Reset, 0, nullptr },
+        { 500, { { B, 123 }, { R, 45 } }, HistoryStart::Reset, 499,
+            "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。" },
+        { 0, {}, HistoryStart::Reset, 1, "ゲーム数からBIG回数とREG回数を引いた数以下" },
+        { 500, { { B, 123 } }, HistoryStart::Reset, -1, "純ハズレ回数は、0以上にしてください。" },
+        { 500, { { B, 123 } }, HistoryStart::Middle, 3, "リセットから数えた履歴にだけ使えます" },
+        // The bonuses and the games are checked first.
+        { 100, { { B, 123 } }, HistoryStart::Reset, -1, "履歴のゲーム数の合計 (123) 以上" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.games << " games, " << c.hazure << " 純ハズレ");
+        const auto made = MakeBonusHistory(c.games, c.bonuses, c.start, c.hazure);
+        BonusHistory history { c.bonuses, 0, c.start, c.hazure };
+        for (const HistoryBonus& bonus : c.bonuses)
+            history.trailingGames -= bonus.games;
+        history.trailingGames += c.games;
+        const std::optional<std::string> checked = CheckBonusHistory(history);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(std::holds_alternative<BonusHistory>(made)) << std::get<std::string>(made);
+            EXPECT_EQ(std::get<BonusHistory>(made), history);
+            EXPECT_EQ(checked, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::string>(made));
+        EXPECT_NE(std::get<std::string>(made).find(c.message), std::string::npos)
+            << std::get<std::string>(made);
+        EXPECT_EQ(checked, std::get<std::string>(made));
+    }
+    EXPECT_EQ(
+        HistoryCountsText({ { { B, 123 }, { R, 45 }, { B, 1 } }, 31, HistoryStart::Reset, 7 }),
+        "ゲーム数:200  BIG:2  REG:1  純ハズレ:7  最終ボーナス後:31  数え始め:リセット");
+}
+
 // A recorded run's history is its bonus list: each win's kind (確定役) and PLAY数2, in order;
 // its games leave the games since the last bonus.
 TEST(BonusHistory, RunHistoryIsItsBonusList)

@@ -1,5 +1,6 @@
 #include "estimate/history_calibration.h"
 
+#include "estimate/history_hazure.h"
 #include "machine/random_source.h"
 #include "runs/parallel_runs.h"
 #include "runs/stream_layout.h"
@@ -8,6 +9,8 @@
 
 namespace {
 
+// The history with 純ハズレ comes last: it is judged when the run is over, and its reference
+// draws follow the others'.
 enum Variant : std::size_t {
     kHistory,
     kHistoryOtherStart,
@@ -15,6 +18,7 @@ enum Variant : std::size_t {
     kCountsWithoutHazure,
     kNaiveWithHazure,
     kNaiveWithoutHazure,
+    kHistoryWithHazure,
     kVariantCount
 };
 
@@ -35,22 +39,30 @@ std::array<double, kSettingCount> PriorShares(const SettingPrior& prior)
     return p;
 }
 
-std::array<double, kSettingCount> HistoryShares(
-    const HistoryForward& forward, std::int32_t trailingGames, const SettingPrior& prior)
+// A history the prior's settings cannot give (taken as counted from where it was not, say)
+// leaves the prior.
+std::array<double, kSettingCount> Shares(
+    const std::array<double, kSettingCount>& logLikelihoods, const SettingPrior& prior)
 {
-    const std::optional<SettingEstimate> estimate
-        = HistoryPosterior(forward.LogLikelihoods(trailingGames), prior);
-    // A history the prior's settings cannot give (taken as counted from where it was not, say)
-    // leaves the prior.
+    const std::optional<SettingEstimate> estimate = HistoryPosterior(logLikelihoods, prior);
     return estimate ? estimate->probability : PriorShares(prior);
 }
 
+// What a checkpoint needs to be judged with 純ハズレ once the run is over.
+struct HazureCheckpoint
+{
+    std::size_t bonuses = 0;
+    std::int32_t trailingGames = 0;
+    std::int32_t hazure = 0;
+};
+
 } // namespace
 
-void PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start, std::int32_t skipGames,
-    std::span<const std::int32_t> checkpoints,
+std::vector<HistoryBonus> PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start,
+    std::int32_t skipGames, std::span<const std::int32_t> checkpoints,
     const std::function<void(std::size_t, const HistoryCheckpoint&)>& at)
 {
+    std::vector<HistoryBonus> bonuses;
     while (slot.normalGames < skipGames)
         slot.Play();
     HistoryForward history(laws, start);
@@ -73,6 +85,7 @@ void PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start, std
             const HistoryBonus bonus { kind, slot.normalGames - mark };
             history.Add(bonus);
             other.Add(bonus);
+            bonuses.push_back(bonus);
             mark = slot.normalGames;
             ++(kind == kBonusBig ? counts.big : counts.reg);
         } else if (outcome == kOutcomeHazure) {
@@ -80,12 +93,14 @@ void PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start, std
         }
         while (next < checkpoints.size() && slot.normalGames - base == checkpoints[next]) {
             view.games = checkpoints[next];
+            view.bonuses = bonuses.size();
             view.trailingGames = slot.normalGames - mark;
             view.counts = counts;
             at(next, view);
             ++next;
         }
     }
+    return bonuses;
 }
 
 std::optional<std::vector<HistoryCalibrationResult>> RunHistoryCalibration(
@@ -99,6 +114,8 @@ std::optional<std::vector<HistoryCalibrationResult>> RunHistoryCalibration(
     std::vector<Judged> judged(rows * width);
     std::vector<std::int32_t> settings(rows);
     const HistoryLaws& laws = ShippedHistoryLaws();
+    const bool withHazure = request.start == HistoryStart::Reset;
+    const HistoryHazureLaws* hazureLaws = withHazure ? &ShippedHistoryHazureLaws() : nullptr;
     const std::array<double, kSettingCount>& payouts = LongRunPayouts();
     SettingPlan plan;
     plan.kind = SettingPlan::Kind::Mix;
@@ -114,13 +131,15 @@ std::optional<std::vector<HistoryCalibrationResult>> RunHistoryCalibration(
         const std::int32_t skip = request.start == HistoryStart::Reset
             ? 0
             : request.skipGames + draws.NextRandom() % request.skipSpread;
-        PlayHistoryRun(slot, laws, request.start, skip, request.games,
-            [&](std::size_t j, const HistoryCheckpoint& at) {
+        std::vector<HazureCheckpoint> seen(width);
+        const std::vector<HistoryBonus> bonuses = PlayHistoryRun(slot, laws, request.start, skip,
+            request.games, [&](std::size_t j, const HistoryCheckpoint& at) {
                 Judged& out = judged[r * width + j];
+                seen[j] = { at.bonuses, at.trailingGames, at.counts.hazure };
                 out.probability[kHistory]
-                    = HistoryShares(*at.history, at.trailingGames, request.prior);
+                    = Shares(at.history->LogLikelihoods(at.trailingGames), request.prior);
                 out.probability[kHistoryOtherStart]
-                    = HistoryShares(*at.otherStart, at.trailingGames, request.prior);
+                    = Shares(at.otherStart->LogLikelihoods(at.trailingGames), request.prior);
                 for (const bool known : { true, false }) {
                     const ObservedCounts counts { at.games, at.counts.big, at.counts.reg, known,
                         known ? at.counts.hazure : 0 };
@@ -133,10 +152,25 @@ std::optional<std::vector<HistoryCalibrationResult>> RunHistoryCalibration(
                             NaiveLogLikelihoods(model, counts), request.prior, payouts)
                               .probability;
                 }
-                for (std::size_t v = 0; v < kVariantCount; ++v)
+                for (std::size_t v = 0; v < kHistoryWithHazure; ++v)
                     out.drawn[v]
                         = DrawSetting(out.probability[v], draws.NextRandom() / 2147483648.0);
             });
+        if (withHazure) {
+            // One pass over the run's bonuses serves every checkpoint: it carries the 純ハズレ
+            // totals up to the last one's.
+            HistoryHazureForward forward(laws, *hazureLaws, seen.back().hazure);
+            std::size_t added = 0;
+            for (std::size_t j = 0; j < width; ++j) {
+                for (; added < seen[j].bonuses; ++added)
+                    forward.Add(bonuses[added]);
+                Judged& out = judged[r * width + j];
+                out.probability[kHistoryWithHazure] = Shares(
+                    forward.LogLikelihoods(seen[j].trailingGames, seen[j].hazure), request.prior);
+                out.drawn[kHistoryWithHazure] = DrawSetting(
+                    out.probability[kHistoryWithHazure], draws.NextRandom() / 2147483648.0);
+            }
+        }
         settings[r] = setting;
         control.gamesDone.fetch_add(slot.normalGames, std::memory_order_relaxed);
         control.runsDone.fetch_add(1, std::memory_order_relaxed);
@@ -152,14 +186,15 @@ std::optional<std::vector<HistoryCalibrationResult>> RunHistoryCalibration(
         result.games = request.games[j];
         const std::array<CalibrationFigures*, kVariantCount> figures { &result.history,
             &result.historyOtherStart, &result.countsWithHazure, &result.countsWithoutHazure,
-            &result.naiveWithHazure, &result.naiveWithoutHazure };
+            &result.naiveWithHazure, &result.naiveWithoutHazure, &result.historyWithHazure };
+        const std::size_t variants = withHazure ? kVariantCount : kHistoryWithHazure;
         for (std::size_t r = 0; r < rows; ++r) {
             const Judged& row = judged[r * width + j];
-            for (std::size_t v = 0; v < kVariantCount; ++v)
+            for (std::size_t v = 0; v < variants; ++v)
                 AddJudgement(*figures[v], row.probability[v], settings[r], row.drawn[v]);
         }
-        for (CalibrationFigures* f : figures)
-            FinishFigures(*f);
+        for (std::size_t v = 0; v < variants; ++v)
+            FinishFigures(*figures[v]);
     }
     return results;
 }

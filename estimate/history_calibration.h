@@ -26,6 +26,7 @@ inline constexpr std::int64_t kHistoryCalibrationBenchFirstRun = 10'000'000;
 struct HistoryCheckpoint
 {
     std::int32_t games = 0; // counted so far
+    std::size_t bonuses = 0; // counted so far
     const HistoryForward* history = nullptr; // from where the counting began
     // The same bonuses judged as counted from the other start (from the middle when the
     // counting began at the reset, and the other way round).
@@ -37,9 +38,9 @@ struct HistoryCheckpoint
 // Plays `slot` (started with StartRun) for `skipGames` normal games unseen, then counts from
 // there: every bonus goes into the forward passes (over `laws`, counted from `start` and from
 // the other start), and at each counted game count of `checkpoints` (ascending, from 1) `at` is
-// called right after that normal game.
-void PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start, std::int32_t skipGames,
-    std::span<const std::int32_t> checkpoints,
+// called right after that normal game. Returns the bonuses counted, in order.
+std::vector<HistoryBonus> PlayHistoryRun(Slot& slot, const HistoryLaws& laws, HistoryStart start,
+    std::int32_t skipGames, std::span<const std::int32_t> checkpoints,
     const std::function<void(std::size_t, const HistoryCheckpoint&)>& at);
 
 // Held-out runs firstRun.. of seed's stream, each with its setting drawn from the prior (the
@@ -61,13 +62,15 @@ struct HistoryCalibrationRequest
 };
 
 // The estimators on the same runs, each with the request's prior: the history's exact
-// likelihood (counted from where the runs were), the same bonuses taken as counted from the
-// other start (what a wrong --from costs), the count model with and without 純ハズレ, and the naive
+// likelihood (counted from where the runs were), the same with the 純ハズレ count (from a reset
+// only: no runs from the middle), the same bonuses taken as counted from the other start (what a
+// wrong --from costs), the count model with and without 純ハズレ, and the naive
 // independent-Poisson model with and without.
 struct HistoryCalibrationResult
 {
     std::int32_t games = 0;
     CalibrationFigures history;
+    CalibrationFigures historyWithHazure;
     CalibrationFigures historyOtherStart;
     CalibrationFigures countsWithHazure;
     CalibrationFigures countsWithoutHazure;

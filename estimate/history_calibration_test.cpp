@@ -21,11 +21,16 @@ TEST(HistoryCalibration, IsTheSameForEveryThreadCount)
         }
         for (std::size_t j = 0; j < 2; ++j) {
             EXPECT_EQ(results[0][j].games, request.games[j]);
+            // The history with 純ハズレ is judged from a reset only.
+            EXPECT_EQ(results[0][j].historyWithHazure.runs, start == HistoryStart::Reset ? 30 : 0);
             for (auto member :
                 { &HistoryCalibrationResult::history, &HistoryCalibrationResult::historyOtherStart,
-                    &HistoryCalibrationResult::countsWithHazure }) {
+                    &HistoryCalibrationResult::countsWithHazure,
+                    &HistoryCalibrationResult::historyWithHazure }) {
                 const CalibrationFigures& a = results[0][j].*member;
                 const CalibrationFigures& b = results[1][j].*member;
+                if (a.runs == 0)
+                    continue;
                 EXPECT_EQ(a.runs, 30);
                 EXPECT_EQ(a.logLoss, b.logLoss);
                 EXPECT_EQ(a.high4Accuracy, b.high4Accuracy);
@@ -42,9 +47,10 @@ TEST(HistoryCalibration, IsTheSameForEveryThreadCount)
 // middle of a day, with an equal and a hall's prior: every reliability diagram's expected
 // calibration error is at most 0.02 at 1,000 to 20,000 games, and the log-loss beats the count
 // model of BIG and REG (the same bonuses, without their order and lengths) and the naive model
-// on the same runs. The full check plays 12,000 runs to 20,000 games and 6,000 to 8,000 (a few
-// seconds in Release); an unoptimised build (the sanitizer build) checks the log-loss on fewer,
-// shorter runs.
+// on the same runs. From a reset the same holds for the history with the 純ハズレ count, whose
+// log-loss beats the count model with 純ハズレ. The full check plays 12,000 runs to 20,000 games
+// and 6,000 to 8,000 (a few seconds in Release); an unoptimised build (the sanitizer build)
+// checks the log-loss on fewer, shorter runs.
 TEST(HistoryCalibration, HoldsOnHeldOutRuns)
 {
     struct Case
@@ -81,12 +87,22 @@ TEST(HistoryCalibration, HoldsOnHeldOutRuns)
                 << (c.start == HistoryStart::Reset ? "reset" : "middle"));
             EXPECT_LT(r.history.logLoss, r.countsWithoutHazure.logLoss);
             EXPECT_LT(r.history.logLoss, r.naiveWithoutHazure.logLoss);
+            const bool withHazure = c.start == HistoryStart::Reset;
+            EXPECT_EQ(r.historyWithHazure.runs, withHazure ? c.runs : 0);
+            if (withHazure) {
+                EXPECT_LT(r.historyWithHazure.logLoss, r.countsWithHazure.logLoss);
+                EXPECT_LT(r.historyWithHazure.logLoss, r.history.logLoss);
+            }
             if (!kFull)
                 continue;
-            EXPECT_LE(ExpectedCalibrationError(r.history.pooled.bins), 0.02);
-            EXPECT_LE(ExpectedCalibrationError(r.history.top.bins), 0.02);
-            EXPECT_LE(ExpectedCalibrationError(r.history.high4.bins), 0.02);
-            EXPECT_LE(ExpectedCalibrationError(r.history.high5.bins), 0.02);
+            for (const CalibrationFigures* f : { &r.history, &r.historyWithHazure }) {
+                if (f->runs == 0)
+                    continue;
+                EXPECT_LE(ExpectedCalibrationError(f->pooled.bins), 0.02);
+                EXPECT_LE(ExpectedCalibrationError(f->top.bins), 0.02);
+                EXPECT_LE(ExpectedCalibrationError(f->high4.bins), 0.02);
+                EXPECT_LE(ExpectedCalibrationError(f->high5.bins), 0.02);
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "estimate/history_likelihood.h"
 
+#include "estimate/history_hazure.h"
+
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -188,5 +190,9 @@ std::optional<SettingEstimate> EstimateSettingFromHistory(
     const BonusHistory& history, const SettingPrior& prior)
 {
     assert(!CheckHistoryInput(history, prior));
+    if (history.hazure)
+        return HistoryPosterior(
+            HistoryHazureLogLikelihoods(ShippedHistoryLaws(), ShippedHistoryHazureLaws(), history),
+            prior);
     return HistoryPosterior(HistoryLogLikelihoods(ShippedHistoryLaws(), history), prior);
 }

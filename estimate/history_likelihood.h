@@ -89,9 +89,9 @@ std::optional<std::string> CheckHistoryInput(
     const BonusHistory& history, const SettingPrior& prior);
 
 // The posterior over the six settings for a history that passes CheckHistoryInput, with the
-// machine's own laws; the summary figures as for counts. nullopt when the history is one the
-// machine can show but none of the settings the prior allows can give (the posterior does not
-// exist).
+// machine's own laws (and its 純ハズレ, when counted); the summary figures as for counts. nullopt
+// when the history is one the machine can show but none of the settings the prior allows can give
+// (the posterior does not exist).
 std::optional<SettingEstimate> EstimateSettingFromHistory(
     const BonusHistory& history, const SettingPrior& prior);
 

@@ -2,8 +2,10 @@
 
 #include "estimate/bonus_history.h"
 #include "exact/exact_machine.h"
+#include "exact/stretch_law.h"
 #include "machine/codes.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -79,7 +81,8 @@ private:
 
 // The machine's rules, played literally game by game over the whole machine state (countdown,
 // 特殊制御, RT games left, mode, stock) with each lottery's chances: the likelihood of a history
-// by summing over every path of games, without the stretch laws or the chain of starts.
+// by summing over every path of games, without the stretch laws or the chain of starts. Asked
+// to, it counts the normal games that show 純ハズレ too, as part of the state.
 class LiteralMachine
 {
 public:
@@ -90,14 +93,19 @@ public:
         std::int32_t rt = 0;
         std::int32_t mode = 0;
         std::int32_t stock = 0;
+        std::int32_t hazure = 0; // 純ハズレ shown so far, when counted
 
         auto operator<=>(const State&) const = default;
     };
     using Law = std::map<State, double>;
 
-    LiteralMachine(const ExactMachine& exactMachine, std::int32_t setting)
+    // `hazureLimit`: count 純ハズレ, dropping the paths that show more than this; negative: do
+    // not count.
+    LiteralMachine(
+        const ExactMachine& exactMachine, std::int32_t setting, std::int32_t hazureLimit = -1)
         : machine(exactMachine)
         , tables(exactMachine.Of(setting))
+        , limit(hazureLimit)
     {
     }
 
@@ -109,6 +117,13 @@ public:
 
     // P(the games from `law` show the bonuses, then more than `trailing` games without one).
     double Likelihood(
+        const Law& law, const std::vector<HistoryBonus>& bonuses, std::int32_t trailing) const
+    {
+        return LikelihoodByHazure(law, bonuses, trailing)[0];
+    }
+
+    // The same and k 純ハズレ in all, at index k (when counted; else all at 0).
+    std::vector<double> LikelihoodByHazure(
         Law law, const std::vector<HistoryBonus>& bonuses, std::int32_t trailing) const
     {
         for (const HistoryBonus& bonus : bonuses) {
@@ -118,10 +133,38 @@ public:
         }
         for (std::int32_t game = 0; game < trailing; ++game)
             law = NormalGame(law).going;
-        double total = 0;
+        std::vector<double> total(static_cast<std::size_t>(std::max(limit, 0)) + 1, 0.0);
         for (const auto& [state, p] : law)
-            total += p;
+            total[static_cast<std::size_t>(state.hazure)] += p;
         return total;
+    }
+
+    // One stretch from its start (mode, stock), played out: ended[{g, end, k}] = P(it is g games
+    // long, ends as `end` (an EndIndex) and shows k 純ハズレ), running[{g, k}] = P(it is longer
+    // than g games and its first g show k).
+    struct StretchPlay
+    {
+        std::map<std::array<std::int32_t, 3>, double> ended;
+        std::map<std::array<std::int32_t, 2>, double> running;
+    };
+    StretchPlay PlayStretch(std::int32_t mode, std::int32_t stock) const
+    {
+        StretchPlay play;
+        Law law = StretchStartLaw(mode, stock);
+        for (std::int32_t g = 0; !law.empty(); ++g) {
+            for (const auto& [s, p] : law)
+                play.running[{ g, s.hazure }] += p;
+            Played played = NormalGame(law);
+            for (const std::int32_t kind : { kBonusBig, kBonusReg })
+                for (const auto& [s, p] : played.won[static_cast<std::size_t>(kind)]) {
+                    // The bonus's first game sends it to mode 3 after 特殊制御 松 or in an RT.
+                    const bool sent = s.control == kControlMatsu || s.rt > 0;
+                    play.ended[{ g + 1, static_cast<std::int32_t>(EndIndex(kind, sent)), s.hazure }]
+                        += p;
+                }
+            law = std::move(played.going);
+        }
+        return play;
     }
 
 private:
@@ -173,7 +216,7 @@ private:
                         State t = s;
                         t.rt = rt;
                         for (const auto& [u, pControl] : ControlDraws(t, flag, role))
-                            Finish(u, pRole * pRt * pControl, out);
+                            Finish(u, pRole * pRt * pControl, role, out);
                     }
                 }
             }
@@ -226,11 +269,17 @@ private:
         return { { s, 1.0 } };
     }
 
-    // The end of the game: the bonus when the countdown has run out.
-    void Finish(const State& s, double p, Played& out) const
+    // The end of the game: the bonus when the countdown has run out, else the role it shows.
+    void Finish(const State& s, double p, std::int32_t role, Played& out) const
     {
         if (s.countdown != 0) {
-            out.going[s] += p;
+            if (limit < 0 || role != kRoleHazure) {
+                out.going[s] += p;
+            } else if (s.hazure < limit) {
+                State shown = s;
+                ++shown.hazure;
+                out.going[shown] += p;
+            }
             return;
         }
         if (s.stock > 0 || s.control == kControlBig) {
@@ -264,8 +313,11 @@ private:
             for (const auto& [mode, pMode] : modes)
                 for (const auto& [after, pStock] : BonusStock(kind, stock))
                     for (const auto& [start, pStart] :
-                        StretchStartLaw(mode, after < kMaxChainStock ? after : kMaxChainStock))
-                        next[start] += p * pMode * pStock * pStart;
+                        StretchStartLaw(mode, after < kMaxChainStock ? after : kMaxChainStock)) {
+                        State counted = start;
+                        counted.hazure = s.hazure;
+                        next[counted] += p * pMode * pStock * pStart;
+                    }
         }
         return next;
     }
@@ -282,6 +334,7 @@ private:
 
     const ExactMachine& machine;
     const ExactMachine::Setting& tables;
+    std::int32_t limit;
     mutable std::map<std::pair<std::int32_t, std::int32_t>, std::map<std::int32_t, double>>
         bonusStock;
 };
@@ -396,11 +449,14 @@ inline LiteralMachine::Law LiteralMachine::MiddleLaw() const
     }
     // Each game of the long run alike: the states before the games of every stretch, weighed by
     // how often its start comes.
+    // The counting of 純ハズレ begins there.
     Law middle;
     double total = 0;
     for (std::size_t x = 0; x < kStarts; ++x)
         for (const auto& [s, p] : games[x]) {
-            middle[s] += pi[x] * p;
+            State uncounted = s;
+            uncounted.hazure = 0;
+            middle[uncounted] += pi[x] * p;
             total += pi[x] * p;
         }
     for (auto& [s, p] : middle)

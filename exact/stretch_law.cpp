@@ -1,84 +1,11 @@
 #include "exact/stretch_law.h"
 
+#include "exact/stretch_game.h"
+
 #include <algorithm>
 #include <cassert>
 
 namespace {
-
-// Small roles as the machine numbers them are the entries of the small-role table plus one.
-constexpr std::size_t RoleEntry(std::int32_t role) { return static_cast<std::size_t>(role - 1); }
-
-constexpr std::int32_t kRoles[]
-    = { kRoleCherry, kRoleTawara, kRoleMatsu, kRoleReplay, kRoleHazure };
-
-constexpr std::int32_t Decremented(std::int32_t rt) { return rt > 0 ? rt - 1 : 0; }
-
-// A 特殊制御 state only shortens the countdown: its bonus comes within the games that could not
-// start one.
-static_assert(kBigControlCountdown <= kControlMinCountdown
-    && kRegControlCountdown <= kControlMinCountdown && kShortControlGames <= kControlMinCountdown
-    && kHazureControlCountdown <= kControlMinCountdown);
-
-// The RT counter of a normal game: lowered by one, then, at 0 after a replay, a draw of a new
-// RT. It depends on nothing but the small roles, so it is the same chain in every game.
-class RtChain
-{
-public:
-    RtChain(const ExactMachine& machine, double replayChance, std::int32_t longestLookAhead)
-        : replay(replayChance)
-        , size(static_cast<std::size_t>(machine.MaxRtGames()) + 1)
-    {
-        for (std::size_t i = 0; i < machine.rtGames.size(); ++i) {
-            const double chance = machine.rtLength.Chance(i);
-            assert(machine.rtGames[i] > 0);
-            starts.emplace_back(static_cast<std::size_t>(machine.rtGames[i]), chance);
-            startChance += chance;
-        }
-        runsAfter.assign(static_cast<std::size_t>(longestLookAhead) + 1, std::vector<double>(size));
-        for (std::size_t rt = 1; rt < size; ++rt)
-            runsAfter[0][rt] = 1;
-        for (std::size_t games = 1; games < runsAfter.size(); ++games) {
-            const std::vector<double>& later = runsAfter[games - 1];
-            std::vector<double>& now = runsAfter[games];
-            // From 0 or 1 left the counter is 0 after its decrement, where a replay may start one.
-            double fromZero = (1 - replay * startChance) * later[0];
-            for (const auto& [rtGames, chance] : starts)
-                fromZero += replay * chance * later[rtGames];
-            now[0] = fromZero;
-            now[1] = fromZero;
-            for (std::size_t rt = 2; rt < size; ++rt)
-                now[rt] = later[rt - 1];
-        }
-    }
-
-    std::size_t Size() const { return size; }
-
-    // P(an RT runs after `games` more normal games | `rt` RT games left now).
-    double RunsAfter(std::int32_t games, std::size_t rt) const
-    {
-        return runsAfter[static_cast<std::size_t>(games)][rt];
-    }
-
-    // Adds to `next` the counter after one game from `now`, for the games whose role is a
-    // replay with chance `replayMass` and something else with chance `otherMass`.
-    void Step(const std::vector<double>& now, double replayMass, double otherMass,
-        std::vector<double>& next) const
-    {
-        const double zero = now[0] + now[1];
-        next[0] += zero * (otherMass + replayMass * (1 - startChance));
-        for (const auto& [games, chance] : starts)
-            next[games] += zero * replayMass * chance;
-        for (std::size_t rt = 2; rt < size; ++rt)
-            next[rt - 1] += now[rt] * (replayMass + otherMass);
-    }
-
-private:
-    double replay;
-    std::size_t size;
-    std::vector<std::pair<std::size_t, double>> starts; // RT games, chance
-    double startChance = 0;
-    std::vector<std::vector<double>> runsAfter; // [games][rt]
-};
 
 // What a game k of a stretch can start while no 特殊制御 state has started before it, each figure
 // the chance of that start in game k and no start before it ("sent": and the bonus that follows
@@ -106,26 +33,6 @@ void Add(ClassChances& chances, EndClass c, double total, double sent)
 {
     chances[c * 2] += total - sent;
     chances[c * 2 + 1] += sent;
-}
-
-// The countdown drawn by a mode's table: P(countdown = c) at index c.
-std::vector<double> CountdownLaw(const ExactMachine& machine, const ExactLottery& zones)
-{
-    std::vector<double> law(static_cast<std::size_t>(machine.MaxCountdown()) + 1, 0.0);
-    assert(zones.Chance(zones.weights.size()) == 0);
-    for (std::size_t z = 0; z < zones.weights.size() && z < machine.zoneBase.size(); ++z) {
-        const double chance = zones.Chance(z);
-        const std::int32_t base = machine.zoneBase[z];
-        const std::int32_t size = machine.zoneSize[z];
-        assert(base >= 1);
-        if (size == 0) {
-            law[static_cast<std::size_t>(base)] += chance;
-            continue;
-        }
-        for (std::int32_t games = base; games < base + size; ++games)
-            law[static_cast<std::size_t>(games)] += chance / size;
-    }
-    return law;
 }
 
 // The stretch law's sums: survival from the longest stretch down, so that small tails keep
@@ -180,28 +87,11 @@ StretchLaws ComputeStretchLaws(const ExactMachine& machine, std::int32_t setting
     const std::int32_t longest = machine.MaxCountdown();
     const auto length = static_cast<std::size_t>(longest);
 
-    std::array<double, std::size(kRoles)> role {};
-    double roleMedals = 0;
-    for (std::size_t r = 0; r < role.size(); ++r) {
-        role[r] = tables.smallRole.Chance(RoleEntry(kRoles[r]));
-        roleMedals += role[r] * NormalGamePayout(kRoles[r]);
-    }
-    const double replay = role[RoleEntry(kRoleReplay)];
-    const double noFlag = tables.bonusFlag.Chance(kFlagNone - 1);
-    // The chance per eligible game of each 特殊制御 start: flag BIG or REG and a hit whatever
-    // the role; no flag, the role and a hit.
-    const double big = tables.bonusFlag.Chance(kFlagBig - 1) * machine.bigControl.Chance(0);
-    const double reg = tables.bonusFlag.Chance(kFlagReg - 1) * machine.regControl.Chance(0);
-    const double cherry = noFlag * role[RoleEntry(kRoleCherry)] * machine.cherryControl.Chance(0);
-    const double matsu = noFlag * role[RoleEntry(kRoleMatsu)] * machine.matsuControl.Chance(0);
-    const double hazure = noFlag * role[RoleEntry(kRoleHazure)] * machine.hazureControl.Chance(0);
-    // No start: a replay (only a flag can start a state in its game) or another role.
-    const double staysReplay = replay * (1 - big - reg);
-    const double staysOther = (1 - replay) * (1 - big - reg) - cherry - matsu - hazure;
+    const StretchGame game = ComputeStretchGame(machine, setting);
 
     const std::int32_t lookAhead = std::max({ kControlMinCountdown, kHazureControlCountdown,
         kBigControlCountdown + 1, kRegControlCountdown + 1, kShortControlGames });
-    const RtChain rt(machine, replay, lookAhead);
+    const RtChain rt(machine, game.replay, lookAhead);
 
     // The games in which a state can start are the first c0 - kControlMinCountdown; what
     // happens in them does not depend on c0, so one pass serves every countdown. rtLaw holds
@@ -243,19 +133,19 @@ StretchLaws ComputeStretchLaws(const ExactMachine& machine, std::int32_t setting
                 cherryAhead[static_cast<std::size_t>(d - 1)] += p * rt.RunsAfter(d, down);
             hazureAhead += p * rt.RunsAfter(kHazureControlCountdown, down);
         }
-        s.big = big * mass;
-        s.bigSent = big * bigAhead;
-        s.reg = reg * mass;
-        s.regSent = reg * regAhead;
-        s.cherry = cherry * mass;
+        s.big = game.big * mass;
+        s.bigSent = game.big * bigAhead;
+        s.reg = game.reg * mass;
+        s.regSent = game.reg * regAhead;
+        s.cherry = game.cherry * mass;
         for (std::size_t d = 0; d < cherryAhead.size(); ++d)
-            s.cherrySent[d] = cherry * cherryAhead[d] / kShortControlGames;
-        s.matsu = matsu * mass;
-        s.hazure = hazure * mass;
-        s.hazureSent = hazure * hazureAhead;
+            s.cherrySent[d] = game.cherry * cherryAhead[d] / kShortControlGames;
+        s.matsu = game.matsu * mass;
+        s.hazure = game.hazureStart * mass;
+        s.hazureSent = game.hazureStart * hazureAhead;
 
         std::fill(next.begin(), next.end(), 0.0);
-        rt.Step(rtLaw, staysReplay, staysOther, next);
+        rt.Step(rtLaw, game.staysReplay, game.staysOther, next);
         rtLaw.swap(next);
     }
 
@@ -265,7 +155,7 @@ StretchLaws ComputeStretchLaws(const ExactMachine& machine, std::int32_t setting
     const double stockedSent = rt.RunsAfter(1, 0);
     laws.stocked.chance[0][EndIndex(kBonusBig, false)] = 1 - stockedSent;
     laws.stocked.chance[0][EndIndex(kBonusBig, true)] = stockedSent;
-    Finish(laws.stocked, roleMedals, replay);
+    Finish(laws.stocked, game.roleMedals, game.replay);
 
     for (std::int32_t m = 0; m < kModeCount; ++m) {
         const auto mode = static_cast<std::size_t>(m);
@@ -322,7 +212,7 @@ StretchLaws ComputeStretchLaws(const ExactMachine& machine, std::int32_t setting
                     = c[kFixedReg * 2 + i] + drawnReg * c[kDrawnKind * 2 + i];
             }
         }
-        Finish(law, roleMedals, replay);
+        Finish(law, game.roleMedals, game.replay);
     }
     return laws;
 }
