@@ -68,11 +68,20 @@ std::optional<std::string> PageExpectedTables::Add(
         return file + "の設定" + std::to_string(setting) + "は、すでに読み込んであります。";
 
     quitGames = content.sums.quitGames;
-    if (table.sums.quitGames.empty())
+    if (table.sums.quitGames.empty()) {
         table.sums = ExpectedValueSums(quitGames);
-    table.sums.settings[s] = std::move(content.sums.settings[s]);
+        table.figures.resize(quitGames.size());
+    }
+    const SettingSums& sums = table.sums.settings[s] = std::move(content.sums.settings[s]);
     table.passes[s] = std::move(content.passes);
-    table.figures.assign(quitGames.size(), std::nullopt);
+    for (std::size_t y = 0; y < quitGames.size(); ++y) {
+        std::vector<ExpectedPoint>& curve = table.figures[y].curves[s];
+        curve.clear();
+        curve.reserve(kEntryPoints);
+        for (std::size_t g = 0; g < kEntryPoints; ++g)
+            curve.push_back(ExpectedAt(sums, y, g));
+        table.figures[y].aims[s] = FindAim(curve);
+    }
     return std::nullopt;
 }
 
@@ -94,26 +103,13 @@ const SettingSums& PageExpectedTables::Sums(EntryStretches from, std::int32_t se
 }
 
 const PageExpectedTables::QuitFigures& PageExpectedTables::Figures(
-    EntryStretches from, std::size_t quit)
+    EntryStretches from, std::size_t quit) const
 {
     assert(Complete(from) && quit < quitGames.size());
-    Table& table = TableOf(from);
-    std::optional<QuitFigures>& figures = table.figures[quit];
-    if (!figures) {
-        figures.emplace();
-        for (std::size_t s = 0; s < kMaxSetting; ++s) {
-            const SettingSums& sums = table.sums.settings[s];
-            std::vector<ExpectedPoint>& curve = figures->curves[s];
-            curve.reserve(kEntryPoints);
-            for (std::size_t g = 0; g < kEntryPoints; ++g)
-                curve.push_back(ExpectedAt(sums, quit, g));
-            figures->aims[s] = FindAim(curve);
-        }
-    }
-    return *figures;
+    return TableOf(from).figures[quit];
 }
 
-PageExpected ExpectedForPage(PageExpectedTables& tables, const PageExpectedInput& input)
+PageExpected ExpectedForPage(const PageExpectedTables& tables, const PageExpectedInput& input)
 {
     PageExpected page;
     const auto games = ParseEntryGames(input.games);

@@ -47,16 +47,16 @@ public:
     // The passes whose runs make setting s's table of `from`.
     const std::vector<PassRecord>& Passes(EntryStretches from, std::int32_t setting) const;
     const SettingSums& Sums(EntryStretches from, std::int32_t setting) const;
-    // Quit rule `quit` (an index into QuitGames) of a complete table: worked out on first use
-    // and kept.
-    const QuitFigures& Figures(EntryStretches from, std::size_t quit);
+    // Quit rule `quit` (an index into QuitGames) of a complete table. A setting's figures are
+    // worked out as its file is read, so that no keystroke waits for them.
+    const QuitFigures& Figures(EntryStretches from, std::size_t quit) const;
 
 private:
     struct Table
     {
         ExpectedValueSums sums;
         std::array<std::vector<PassRecord>, kMaxSetting> passes;
-        std::vector<std::optional<QuitFigures>> figures; // by quit index
+        std::vector<QuitFigures> figures; // by quit index
     };
     Table& TableOf(EntryStretches from);
     const Table& TableOf(EntryStretches from) const;
@@ -109,7 +109,7 @@ struct PageExpected
 };
 
 // The section's figures for the inputs, from a table that is complete for `input.from`.
-PageExpected ExpectedForPage(PageExpectedTables& tables, const PageExpectedInput& input);
+PageExpected ExpectedForPage(const PageExpectedTables& tables, const PageExpectedInput& input);
 
 // A 期待値 pass on one thread, as `ev --games games --runs runs --setting setting --seed seed`
 // plays it (通常, the default quit rules): the sums of its runs. The benchmark times it to
