@@ -11,7 +11,7 @@ set(seed 1)
 set(quit 0,1,32,193)
 set(bonus_runs 30000)
 set(bonus_games 8000)
-set(reset_runs 100000)
+set(reset_runs 110000)
 set(reset_games 1921)
 
 foreach(from bonus reset)
