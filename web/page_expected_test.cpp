@@ -21,7 +21,7 @@ ExpectedValueResult SettingPass(EntryStretches from, std::int32_t setting)
     const bool reset = from == EntryStretches::FromReset;
     request.games = reset ? 1921 : 4000;
     request.runs = reset ? 300 : 60;
-    request.firstRun = (setting - 1) * request.runs;
+    request.firstRun = std::int64_t { setting - 1 } * request.runs;
     request.plan = std::get<SettingPlan>(ParseSettingPlan(std::to_string(setting)));
     request.seed = 5;
     request.stretches = from;
@@ -193,7 +193,7 @@ TEST_F(PageExpectedTest, GivesEachSettingsFiguresAtG)
                 ASSERT_TRUE(page.ok) << page.message;
                 EXPECT_EQ(page.g, g);
                 const double rate = std::get<double>(ParseExchange(exchange));
-                const std::size_t y = static_cast<std::size_t>(
+                const auto y = static_cast<std::size_t>(
                     std::find(kDefaultQuitGames.begin(), kDefaultQuitGames.end(), quit)
                     - kDefaultQuitGames.begin());
                 for (std::int32_t s = kMinSetting; s <= kMaxSetting; ++s) {
@@ -377,7 +377,7 @@ TEST(PagePlayExpected, GivesTheToolsSums)
     {
         std::int32_t setting;
         std::int32_t games;
-        std::int64_t runs;
+        std::int32_t runs;
         std::uint32_t seed;
     };
     const Case cases[] = { { 1, 3000, 7, 1 }, { 6, 500, 20, 4294967295u }, { 3, 1, 3, 9 } };
