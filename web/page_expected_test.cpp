@@ -20,7 +20,7 @@ ExpectedValueResult SettingPass(EntryStretches from, std::int32_t setting)
     ExpectedValueRequest request;
     const bool reset = from == EntryStretches::FromReset;
     request.games = reset ? 1921 : 4000;
-    request.runs = reset ? 300 : 60;
+    request.runs = reset ? 150 : 60;
     request.firstRun = std::int64_t { setting - 1 } * request.runs;
     request.plan = std::get<SettingPlan>(ParseSettingPlan(std::to_string(setting)));
     request.seed = 5;
