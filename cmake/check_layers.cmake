@@ -30,7 +30,9 @@ set(allowed_chart results plotting)
 set(allowed_app machine output simulation simfile results plotting exact runs analysis estimate
     expected chart)
 set(allowed_cli machine output simulation simfile results exact runs analysis estimate expected)
-set(allowed_web machine simulation results runs exact analysis estimate expected)
+# The page writes no file; its tests write the sums files it reads.
+set(allowed_web machine simulation results runs exact analysis estimate expected
+    file:output/output_file.h)
 # Folders whose files may include Qt Widgets (and Qt Core, Gui, Test) headers.
 set(qt_folders chart app)
 # The one folder that may include Qt Charts.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -84,12 +86,39 @@ std::string_view EntryStretchesText(EntryStretches stretches)
 
 std::variant<double, std::string> ParseExchange(std::string_view text)
 {
+    const std::string refusal = "交換率 (100円あたりの枚数) は、0より大きい数にしてください。";
+    // Digits with at most one decimal point: no sign, exponent, space or word.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (std::count(text.begin(), text.end(), '.') > 1
+        || std::none_of(text.begin(), text.end(), isDigit)
+        || !std::all_of(text.begin(), text.end(), [&](char c) { return isDigit(c) || c == '.'; }))
+        return refusal;
     double value = 0;
+#ifdef __cpp_lib_to_chars
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0)
-        return std::string("交換率 (100円あたりの枚数) は、0より大きい数にしてください。");
+    const bool read = ec == std::errc() && ptr == end;
+#else
+    // The page's library (libc++ 14) has no floating-point from_chars. Its stream, in the classic
+    // locale whatever the program's, rounds a plain decimal correctly as well: the same double.
+    std::istringstream in { std::string(text) };
+    in.imbue(std::locale::classic());
+    in >> value;
+    const bool read = !in.fail() && in.peek() == std::char_traits<char>::eof();
+#endif
+    if (!read || !std::isfinite(value) || value <= 0)
+        return refusal;
     return value;
+}
+
+std::variant<std::int32_t, std::string> ParseEntryGames(std::string_view text)
+{
+    const std::optional<std::int32_t> games = ConvertInteger(text);
+    if (!games)
+        return "ボーナス後のゲーム数: " + ConversionErrorText(text);
+    if (*games < 0 || *games > kMaxEntryGames)
+        return "ボーナス後のゲーム数は、0～" + std::to_string(kMaxEntryGames) + "にしてください。";
+    return *games;
 }
 
 std::uint64_t ExpectedValueMemoryBytes(const ExpectedValueRequest& request)

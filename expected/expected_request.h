@@ -54,6 +54,10 @@ std::string_view EntryStretchesText(EntryStretches stretches);
 // Medals per 100 yen (5.0 is 20 yen a medal): a decimal number above 0, nothing after it.
 std::variant<double, std::string> ParseExchange(std::string_view text);
 
+// Games since the last bonus, as a data counter shows them: an integer through the program's
+// integer conversion, 0..kMaxEntryGames; otherwise the Japanese message.
+std::variant<std::int32_t, std::string> ParseEntryGames(std::string_view text);
+
 // The exchange rate when none is given: 5 medals per 100 yen, 20 yen a medal (等価).
 inline constexpr double kDefaultExchange = 5.0;
 

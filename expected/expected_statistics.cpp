@@ -48,11 +48,16 @@ std::vector<ZonePoint> ZoneTable(const SettingSums& sums)
     return table;
 }
 
-AimPoint FindAim(const SettingSums& sums, std::size_t quit)
+namespace {
+
+// 狙い目 over the entry points that `pointAt(g)` gives, read from the deepest g down: the scan
+// stops at the first well-covered point whose lower bound is not above 0.
+template <class PointAt>
+AimPoint AimOf(const PointAt& pointAt)
 {
     AimPoint aim;
     for (std::size_t g = kEntryPoints; g-- > 0;) {
-        const ExpectedPoint point = ExpectedAt(sums, quit, g);
+        const ExpectedPoint point = pointAt(g);
         if (point.entries < kMinAimEntries)
             continue;
         if (!(point.interval.low > 0))
@@ -60,6 +65,19 @@ AimPoint FindAim(const SettingSums& sums, std::size_t quit)
         aim = { static_cast<std::int32_t>(g), point.medals, point.interval.low };
     }
     return aim;
+}
+
+} // namespace
+
+AimPoint FindAim(const SettingSums& sums, std::size_t quit)
+{
+    return AimOf([&](std::size_t g) { return ExpectedAt(sums, quit, g); });
+}
+
+AimPoint FindAim(std::span<const ExpectedPoint> curve)
+{
+    assert(curve.size() == kEntryPoints);
+    return AimOf([&](std::size_t g) { return curve[g]; });
 }
 
 ExpectedGroups::ExpectedGroups(const ExpectedValueSums& sums)

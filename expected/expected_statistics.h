@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The figures of a 期待値 pass, from its sums alone (docs/EXPECTED_VALUE.md gives every formula).
@@ -64,6 +65,8 @@ struct AimPoint
     double low = ExpectedPoint::kUndefined;
 };
 AimPoint FindAim(const SettingSums& sums, std::size_t quit);
+// The same rule over a curve of figures by g = 0..kMaxEntryGames (kEntryPoints of them).
+AimPoint FindAim(std::span<const ExpectedPoint> curve);
 
 // The groups every table shows: each played setting (ascending), then kAllSettingsGroup when
 // more than one was played.

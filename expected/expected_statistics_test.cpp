@@ -154,10 +154,17 @@ TEST(ExpectedStatistics, TheAimIsWhereTheLowerBoundStaysAboveZero)
             SetExactPoint(sums, p.g, p.entries, p.medals);
         const AimPoint aim = FindAim(sums, 0);
         EXPECT_EQ(aim.g, c.aim);
+        // The same rule over the figures as a curve (a mixture of settings has no sums).
+        std::vector<ExpectedPoint> curve;
+        for (std::size_t g = 0; g < kEntryPoints; ++g)
+            curve.push_back(ExpectedAt(sums, 0, g));
+        const AimPoint onCurve = FindAim(curve);
+        EXPECT_EQ(onCurve.g, c.aim);
         if (c.aim) {
             const ExpectedPoint at = ExpectedAt(sums, 0, static_cast<std::size_t>(*c.aim));
             EXPECT_DOUBLE_EQ(aim.medals, at.medals);
             EXPECT_DOUBLE_EQ(aim.low, at.interval.low);
+            EXPECT_DOUBLE_EQ(onCurve.low, at.interval.low);
         }
     }
 }

@@ -4,8 +4,10 @@
 # already, it changes nothing and needs no package registry.
 set -euo pipefail
 
-# The phone page: Emscripten (with its clang, binaryen and Node) and Boost's headers.
-page_packages=(cmake ninja-build libboost-math-dev emscripten nodejs)
+# The phone page: Emscripten (with its clang, binaryen and Node), Boost's headers, and what
+# builds the native tool that makes its 期待値 tables (a C++ compiler; GoogleTest, which the
+# project's configure looks for).
+page_packages=(cmake ninja-build libboost-math-dev emscripten nodejs g++ libgtest-dev)
 if [ "${1:-}" = "page" ]; then
     packages=("${page_packages[@]}")
 else

@@ -1,6 +1,7 @@
 // The page's script sees the core through these functions; each returns plain JavaScript
 // objects (numbers, texts, arrays, Float64Array) so that the script keeps no C++ object alive.
 #include "web/page_core.h"
+#include "web/page_expected.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -103,6 +104,147 @@ val PlayGames(std::int32_t setting, std::int32_t games, std::uint32_t seed)
     return result;
 }
 
+// The 期待値 tables the page has read so far; the script hands them the shipped files.
+PageExpectedTables& ExpectedTables()
+{
+    static PageExpectedTables tables;
+    return tables;
+}
+
+std::optional<EntryStretches> StretchesOf(const std::string& from)
+{
+    const auto parsed = ParseEntryStretches(from);
+    if (const auto* stretches = std::get_if<EntryStretches>(&parsed))
+        return *stretches;
+    return std::nullopt;
+}
+
+// The files to fetch: their names, and which table and setting each one fills.
+val ExpectedFiles()
+{
+    val files = val::array();
+    for (const EntryStretches from : { EntryStretches::AfterBonus, EntryStretches::FromReset }) {
+        for (std::int32_t s = kMinSetting; s <= kMaxSetting; ++s) {
+            val file = val::object();
+            const std::string name = PageExpectedFileName(from, s);
+            file.set("sums", name);
+            file.set("zones", ZoneFilePath(name));
+            file.set("from", std::string(EntryStretchesText(from)));
+            file.set("setting", s);
+            files.call<void>("push", file);
+        }
+    }
+    return files;
+}
+
+val LoadExpected(const std::string& name, const std::string& sums, const std::string& zones)
+{
+    const auto failure = ExpectedTables().Add(name, sums, zones);
+    val result = val::object();
+    result.set("ok", !failure);
+    result.set("message", failure.value_or(""));
+    return result;
+}
+
+// What the tables hold: their quit rules and, per table, whether it is complete and the passes
+// of each setting's runs.
+val ExpectedTablesInfo()
+{
+    const PageExpectedTables& tables = ExpectedTables();
+    val info = val::object();
+    info.set("quitGames", NumberArrayOf(tables.QuitGames()));
+    for (const EntryStretches from : { EntryStretches::AfterBonus, EntryStretches::FromReset }) {
+        val table = val::object();
+        table.set("complete", tables.Complete(from));
+        val passes = val::array();
+        for (std::int32_t s = kMinSetting; s <= kMaxSetting; ++s) {
+            for (const PassRecord& pass : tables.Passes(from, s)) {
+                val item = val::object();
+                item.set("setting", s);
+                item.set("seed", pass.seed);
+                item.set("firstRun", static_cast<double>(pass.firstRun));
+                item.set("runs", static_cast<double>(pass.runs));
+                item.set("games", pass.games);
+                passes.call<void>("push", item);
+            }
+        }
+        table.set("passes", passes);
+        info.set(std::string(EntryStretchesText(from)), table);
+    }
+    return info;
+}
+
+val FigureOf(const PageExpectedFigure& figure)
+{
+    val item = val::object();
+    item.set("entries", static_cast<double>(figure.point.entries));
+    item.set("medals", figure.point.medals);
+    item.set("low", figure.point.interval.low);
+    item.set("high", figure.point.interval.high);
+    item.set("games", figure.point.games);
+    item.set("yen", figure.yen);
+    item.set("yenLow", figure.yenLow);
+    item.set("yenHigh", figure.yenHigh);
+    item.set("aim", figure.aim.g ? val(*figure.aim.g) : val::null());
+    item.set("pastAim", figure.pastAim);
+    return item;
+}
+
+val ExpectedValue(const std::string& from, const std::string& games, std::int32_t quitGames,
+    const std::string& exchange, const std::string& estimateGames, const std::string& big,
+    const std::string& reg, const std::string& hazure, const std::string& prior)
+{
+    val result = val::object();
+    const auto stretches = StretchesOf(from);
+    if (!stretches || !ExpectedTables().Complete(*stretches)) {
+        result.set("ok", false);
+        result.set("message", std::string("期待値の表がまだ読み込まれていません。"));
+        return result;
+    }
+    const PageExpected page = ExpectedForPage(ExpectedTables(),
+        { *stretches, games, quitGames, exchange, { estimateGames, big, reg, hazure, prior } });
+    result.set("ok", page.ok);
+    result.set("message", page.message);
+    if (!page.ok)
+        return result;
+    result.set("g", page.g);
+    result.set("exchange", page.exchange);
+    val settings = val::array();
+    for (std::size_t s = 0; s < page.settings.size(); ++s) {
+        val item = FigureOf(page.settings[s]);
+        item.set("setting", static_cast<std::int32_t>(s + 1));
+        settings.call<void>("push", item);
+    }
+    result.set("settings", settings);
+    result.set("weighted", page.weighted);
+    result.set("weightsMessage", page.weightsMessage);
+    if (!page.weighted)
+        return result;
+    result.set("priorOnly", page.priorOnly);
+    result.set("weights", NumberArrayOf(page.weights));
+    result.set("mixed", FigureOf(page.mixed));
+    val curve = val::object();
+    curve.set("medals", Float64ArrayOf(page.curveMedals));
+    curve.set("low", Float64ArrayOf(page.curveLow));
+    curve.set("high", Float64ArrayOf(page.curveHigh));
+    result.set("curve", curve);
+    return result;
+}
+
+// The benchmark's 期待値 pass: the games it played and, to check it against the tool, the
+// entries and Σ net at g = 0 of the first quit rule.
+val PlayExpected(std::int32_t setting, std::int32_t games, double runs, std::uint32_t seed)
+{
+    const ExpectedValueSums sums
+        = PlayExpectedForPage(setting, games, static_cast<std::int64_t>(runs), seed);
+    const SettingSums& played = sums.OfSetting(setting);
+    val result = val::object();
+    result.set("runs", static_cast<double>(played.runs));
+    result.set("entries", static_cast<double>(played.entries[0]));
+    result.set("net", static_cast<double>(played.quits[0].net[0]));
+    return result;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(zoruravuv_page)
@@ -111,4 +253,9 @@ EMSCRIPTEN_BINDINGS(zoruravuv_page)
     emscripten::function("priorPresets", &PriorPresets);
     emscripten::function("exactSettings", &ExactSettings);
     emscripten::function("playGames", &PlayGames);
+    emscripten::function("expectedFiles", &ExpectedFiles);
+    emscripten::function("loadExpected", &LoadExpected);
+    emscripten::function("expectedTables", &ExpectedTablesInfo);
+    emscripten::function("expectedValue", &ExpectedValue);
+    emscripten::function("playExpected", &PlayExpected);
 }

@@ -30,12 +30,19 @@
 
   // ---- tabs
 
+  // Run when a panel is shown: the 期待値 reads its tables on first use and follows the
+  // 設定判別's counts each time it is shown.
+  const onShow = {};
+
   function selectTab(tab) {
     for (const button of document.querySelectorAll("[role=tab]")) {
       const selected = button === tab;
       button.setAttribute("aria-selected", String(selected));
       $(button.getAttribute("aria-controls")).hidden = !selected;
     }
+    const show = onShow[tab.getAttribute("aria-controls")];
+    if (show)
+      show();
   }
 
   // ---- 設定判別
@@ -301,6 +308,365 @@
     showSetting(settings.length - 1);
   }
 
+  // ---- 期待値
+
+  const kExpectedKey = "zoruravuv-page-expected";
+  const kEntryGamesMax = 1920;
+  const kExpectedChart = { width: 360, height: 190, left: 42, right: 8, top: 10, bottom: 24 };
+
+  // "+12.3", "-4", "0.0": a sign before every figure that is not zero once rounded.
+  function signedText(value, digits) {
+    if (!Number.isFinite(value))
+      return "-";
+    const rounded = Number(value.toFixed(digits));
+    const text = Math.abs(rounded).toLocaleString("ja-JP", { minimumFractionDigits: digits, maximumFractionDigits: digits });
+    return (rounded > 0 ? "+" : rounded < 0 ? "-" : "") + text;
+  }
+  const yenText = (yen) => (Number.isFinite(yen) ? signedText(yen, 0) + "円" : "-");
+  const gamesCountText = (games) => games.toLocaleString("ja-JP") + "G";
+  const aimText = (aim) => (aim === null ? "なし" : gamesCountText(aim) + "～");
+
+  const expected = { loaded: false, loading: null, from: "bonus", quit: 0, chartKey: "", moveCursor: null };
+
+  function fetchText(name) {
+    return fetch(name).then((response) => {
+      if (!response.ok)
+        throw new Error(`ファイル「${name}」を読み込めませんでした (${response.status})。`);
+      return response.text();
+    });
+  }
+
+  // The shipped tables, fetched together and handed to the core's reader as they arrive.
+  async function loadExpectedTables(core) {
+    const files = core.expectedFiles();
+    const status = $("ev-status");
+    const texts = files.map((file) => Promise.all([fetchText(file.sums), fetchText(file.zones)]));
+    // A refused fetch is reported below, in order; the others are not left unhandled.
+    texts.forEach((text) => text.catch(() => {}));
+    for (let i = 0; i < files.length; ++i) {
+      status.textContent = `期待値の表を読み込み中… (${i}/${files.length})`;
+      const [sums, zones] = await texts[i];
+      const result = core.loadExpected(files[i].sums, sums, zones);
+      if (!result.ok)
+        throw new Error(result.message);
+    }
+  }
+
+  function sourceText(table, label) {
+    const first = table.passes[0];
+    const runs = table.passes.reduce((total, pass) => total + pass.runs, 0) / 6;
+    const lastRun = Math.max(...table.passes.map((pass) => pass.firstRun + pass.runs - 1));
+    return `${label}: 設定ごとに ${runs.toLocaleString("ja-JP")}回 (Play数 ${first.games.toLocaleString("ja-JP")}G、シード${first.seed}、`
+      + `回 ${Math.min(...table.passes.map((pass) => pass.firstRun))}～${lastRun.toLocaleString("ja-JP")} を設定ごとに分けて使用)`;
+  }
+
+  function buildExpectedControls(core) {
+    const tables = core.expectedTables();
+    const quits = $("ev-quit");
+    for (const quit of tables.quitGames) {
+      const button = element("button", "", quit + "G");
+      button.type = "button";
+      button.setAttribute("role", "radio");
+      button.dataset.quit = String(quit);
+      button.addEventListener("click", () => {
+        expected.quit = quit;
+        updateExpected(core);
+      });
+      quits.append(button);
+    }
+    if (!tables.quitGames.includes(expected.quit))
+      expected.quit = tables.quitGames[0];
+    $("ev-source").textContent = "表は、このページを作るときにツールの ev で打った回の集計です。"
+      + sourceText(tables.bonus, "通常") + "。" + sourceText(tables.reset, "朝一") + "。";
+    const rows = $("ev-table").tBodies[0];
+    for (let s = 1; s <= 6; ++s) {
+      const tr = element("tr");
+      tr.dataset.setting = String(s);
+      tr.append(element("th", "", String(s)));
+      for (const field of ["weight", "medals", "yen", "games", "aim"]) {
+        const td = element("td");
+        td.dataset.field = field;
+        if (field === "medals") {
+          td.append(element("span", "main"), element("span", "sub"));
+          td.lastChild.dataset.field = "range";
+        }
+        tr.append(td);
+      }
+      rows.append(tr);
+    }
+  }
+
+  // Every figure of one row, in medals and yen, each with its full value in data-value.
+  function showExpectedRow(tr, figure, weight) {
+    const cell = (field) => tr.querySelector(`td[data-field=${field}]`);
+    if (weight === null)
+      showValue(cell("weight"), "-", NaN);
+    else
+      showValue(cell("weight"), percentText(weight, 1), weight);
+    const medals = cell("medals");
+    showValue(medals.firstChild, signedText(figure.medals, 1), figure.medals);
+    const range = medals.lastChild;
+    range.textContent = Number.isFinite(figure.low) ? `${signedText(figure.low, 0)}～${signedText(figure.high, 0)}` : "";
+    range.dataset.low = String(figure.low);
+    range.dataset.high = String(figure.high);
+    showValue(cell("yen"), signedText(figure.yen, 0), figure.yen);
+    showValue(cell("games"), Number.isFinite(figure.games) ? figure.games.toFixed(0) : "-", figure.games);
+    const aim = cell("aim");
+    showValue(aim, figure.aim === null ? "なし" : figure.aim.toLocaleString("ja-JP") + "～", figure.aim === null ? "" : figure.aim);
+    aim.classList.toggle("past", figure.pastAim);
+    tr.dataset.entries = String(figure.entries);
+  }
+
+  function clearExpectedFigures() {
+    for (const node of document.querySelectorAll("#ev-result [data-value]")) {
+      delete node.dataset.value;
+      node.textContent = "-";
+    }
+    for (const node of document.querySelectorAll("#ev-table tbody .sub")) {
+      node.textContent = "";
+      delete node.dataset.low;
+      delete node.dataset.high;
+    }
+  }
+
+  function niceStep(span) {
+    const raw = span / 4;
+    const power = 10 ** Math.floor(Math.log10(raw));
+    const step = [1, 2, 5, 10].map((m) => m * power).find((m) => m >= raw);
+    return step;
+  }
+
+  // The weighted 期待値 over g with its band, the zero line, the 狙い目 and a cursor at g.
+  function drawExpectedChart(svg, curve, aim) {
+    svg.replaceChildren();
+    const { width, height, left, right, top, bottom } = kExpectedChart;
+    const plotWidth = width - left - right;
+    const plotHeight = height - top - bottom;
+    let low = 0;
+    let high = 0;
+    let points = 0;
+    for (let g = 0; g < curve.medals.length; ++g) {
+      if (Number.isFinite(curve.low[g])) {
+        low = Math.min(low, curve.low[g]);
+        high = Math.max(high, curve.high[g]);
+        ++points;
+      }
+    }
+    if (points === 0) {
+      svg.append(svgElement("text", { class: "empty", x: width / 2, y: height / 2, "text-anchor": "middle" },
+        "曲線を描けるだけの回がありません"));
+      return () => {};
+    }
+    const step = niceStep(Math.max(high - low, 1));
+    low = Math.floor(low / step) * step;
+    high = Math.ceil(high / step) * step;
+    const x = (g) => left + (g / kEntryGamesMax) * plotWidth;
+    const y = (medals) => top + ((high - medals) / (high - low)) * plotHeight;
+
+    const grid = svgElement("g", { class: "grid" });
+    for (let value = low; value <= high + step / 2; value += step) {
+      const yy = y(value).toFixed(1);
+      grid.append(svgElement("line", { x1: left, x2: width - right, y1: yy, y2: yy }));
+      grid.append(svgElement("text", { x: left - 4, y: Number(yy) + 4, "text-anchor": "end" }, signedText(value, 0)));
+    }
+    for (let g = 0; g <= kEntryGamesMax; g += 500) {
+      const xx = x(g).toFixed(1);
+      grid.append(svgElement("line", { x1: xx, x2: xx, y1: top, y2: top + plotHeight }));
+      grid.append(svgElement("text", { x: xx, y: height - 8, "text-anchor": "middle" }, String(g)));
+    }
+    svg.append(grid);
+
+    // Runs of defined points: the band around each, the line through them.
+    let band = "";
+    let line = "";
+    for (let g = 0; g < curve.medals.length;) {
+      if (!Number.isFinite(curve.medals[g])) {
+        ++g;
+        continue;
+      }
+      let end = g;
+      while (end + 1 < curve.medals.length && Number.isFinite(curve.medals[end + 1]))
+        ++end;
+      let upper = "";
+      let lower = "";
+      let path = "";
+      for (let at = g; at <= end; ++at) {
+        const xx = x(at).toFixed(1);
+        const pen = at === g ? "M" : "L";
+        upper += pen + xx + " " + y(curve.high[at]).toFixed(1);
+        path += pen + xx + " " + y(curve.medals[at]).toFixed(1);
+      }
+      for (let at = end; at >= g; --at)
+        lower += "L" + x(at).toFixed(1) + " " + y(curve.low[at]).toFixed(1);
+      band += upper + lower + "Z";
+      line += path;
+      g = end + 1;
+    }
+    svg.append(svgElement("path", { d: band, class: "band" }));
+    svg.append(svgElement("line", { class: "zero", x1: left, x2: width - right, y1: y(0).toFixed(1), y2: y(0).toFixed(1) }));
+    svg.append(svgElement("path", { d: line, class: "curve expected" }));
+    if (aim !== null) {
+      const xx = x(aim).toFixed(1);
+      svg.append(svgElement("line", { class: "aim", x1: xx, x2: xx, y1: top, y2: top + plotHeight }));
+      svg.append(svgElement("text", { class: "aim-label", x: Number(xx) - 3, y: top + 9, "text-anchor": "end" }, "狙い目"));
+    }
+    const cursor = svgElement("line", { class: "cursor", y1: top, y2: top + plotHeight, x1: left, x2: left });
+    svg.append(cursor);
+    return (g) => {
+      const xx = x(g).toFixed(1);
+      cursor.setAttribute("x1", xx);
+      cursor.setAttribute("x2", xx);
+    };
+  }
+
+  function updateExpected(core) {
+    if (!expected.loaded)
+      return;
+    for (const button of $("ev-quit").children)
+      button.setAttribute("aria-checked", String(Number(button.dataset.quit) === expected.quit));
+    for (const button of $("ev-from").children)
+      button.setAttribute("aria-checked", String(button.dataset.from === expected.from));
+    const counts = countTexts();
+    const result = core.expectedValue(expected.from, $("ev-games").value, expected.quit, $("ev-exchange").value, ...counts);
+    const message = $("ev-message");
+    message.hidden = result.ok;
+    message.textContent = result.ok ? "" : result.message;
+    $("ev-result").classList.toggle("refused", !result.ok);
+    saveExpectedInputs();
+    if (!result.ok) {
+      clearExpectedFigures();
+      return;
+    }
+
+    const rows = $("ev-table").tBodies[0].children;
+    result.settings.forEach((figure, s) => showExpectedRow(rows[s], figure, result.weighted ? result.weights[s] : null));
+
+    const main = $("ev-result").querySelector(".ev-main");
+    main.classList.toggle("unweighted", !result.weighted);
+    $("ev-weights-message").hidden = result.weighted;
+    $("ev-weights-message").textContent = result.weightsMessage;
+    $("ev-chart").parentElement.hidden = !result.weighted;
+    if (!result.weighted) {
+      for (const id of ["ev-medals", "ev-yen", "ev-range", "ev-games-per", "ev-aim"]) {
+        $(id).textContent = "-";
+        delete $(id).dataset.value;
+      }
+      $("ev-weights-note").textContent = "";
+      expected.chartKey = "";
+      return;
+    }
+    const mixed = result.mixed;
+    $("ev-weights-note").textContent = result.priorOnly ? "(設定配分で重み付け)" : "(設定判別の確率で重み付け)";
+    showValue($("ev-medals"), signedText(mixed.medals, 1), mixed.medals);
+    showValue($("ev-yen"), yenText(mixed.yen), mixed.yen);
+    showValue($("ev-range"), Number.isFinite(mixed.low) ? `${signedText(mixed.low, 1)}～${signedText(mixed.high, 1)}` : "-", mixed.low);
+    $("ev-range").dataset.high = String(mixed.high);
+    showValue($("ev-games-per"), Number.isFinite(mixed.games) ? mixed.games.toFixed(0) : "-", mixed.games);
+    const aim = $("ev-aim");
+    let aimLine;
+    if (mixed.aim === null)
+      aimLine = "狙い目: なし (どのゲーム数でも期待値の下限がプラスになりません)";
+    else if (mixed.pastAim)
+      aimLine = `狙い目 ${aimText(mixed.aim)}: ${gamesCountText(result.g)} は狙い目です`;
+    else
+      aimLine = `狙い目 ${aimText(mixed.aim)}: あと ${gamesCountText(mixed.aim - result.g)}`;
+    showValue(aim, aimLine, mixed.aim === null ? "" : mixed.aim);
+    aim.classList.toggle("past", mixed.pastAim);
+    aim.dataset.past = String(mixed.pastAim);
+
+    // The curve depends on the table, the rule and the weights; g only moves the cursor.
+    const key = [expected.from, expected.quit, ...counts].join("|");
+    if (key !== expected.chartKey) {
+      expected.chartKey = key;
+      expected.moveCursor = drawExpectedChart($("ev-chart"), result.curve, mixed.aim);
+    }
+    expected.moveCursor(result.g);
+  }
+
+  function saveExpectedInputs() {
+    try {
+      localStorage.setItem(kExpectedKey, JSON.stringify({
+        games: $("ev-games").value, exchange: $("ev-exchange").value, quit: expected.quit, from: expected.from,
+      }));
+    } catch (error) {
+      // Storage may be off (private windows): the page works without it.
+    }
+  }
+
+  function exchangeButtons() {
+    return document.querySelectorAll("#expected [data-exchange]");
+  }
+
+  function syncExchangePreset() {
+    const text = $("ev-exchange").value;
+    for (const button of exchangeButtons())
+      button.setAttribute("aria-checked", String(button.dataset.exchange === text));
+  }
+
+  function setUpExpected(core) {
+    let saved = null;
+    try {
+      saved = JSON.parse(localStorage.getItem(kExpectedKey));
+    } catch (error) {
+      saved = null;
+    }
+    if (saved && typeof saved === "object") {
+      if (typeof saved.games === "string")
+        $("ev-games").value = saved.games;
+      if (typeof saved.exchange === "string")
+        $("ev-exchange").value = saved.exchange;
+      if (typeof saved.quit === "number")
+        expected.quit = saved.quit;
+      if (saved.from === "bonus" || saved.from === "reset")
+        expected.from = saved.from;
+    }
+    syncExchangePreset();
+
+    for (const button of exchangeButtons()) {
+      button.addEventListener("click", () => {
+        $("ev-exchange").value = button.dataset.exchange;
+        syncExchangePreset();
+        updateExpected(core);
+      });
+    }
+    for (const id of ["ev-games", "ev-exchange"]) {
+      const input = $(id);
+      input.addEventListener("input", () => {
+        if (id === "ev-exchange")
+          syncExchangePreset();
+        updateExpected(core);
+      });
+      input.addEventListener("focus", () => input.select());
+    }
+    for (const button of $("ev-from").children) {
+      button.addEventListener("click", () => {
+        expected.from = button.dataset.from;
+        updateExpected(core);
+      });
+    }
+
+    onShow.expected = () => {
+      if (expected.loaded) {
+        updateExpected(core);
+        return;
+      }
+      expected.loading ||= loadExpectedTables(core).then(() => {
+        expected.loaded = true;
+        buildExpectedControls(core);
+        $("ev-status").hidden = true;
+        $("ev-result").hidden = false;
+        updateExpected(core);
+        root.dataset.expectedReady = "1";
+      }, (error) => {
+        $("ev-status").textContent = "期待値の表を読み込めませんでした。";
+        const message = $("ev-message");
+        message.hidden = false;
+        message.textContent = error.message;
+        expected.loading = null;
+      });
+    };
+  }
+
   // ---- start
 
   function registerServiceWorker() {
@@ -320,7 +686,11 @@
 
   ZoruravuvCore().then((core) => {
     setUpEstimate(core);
+    setUpExpected(core);
     setUpExact(core);
+    // A tab chosen while the core was loading.
+    if (!$("expected").hidden)
+      onShow.expected();
     $("status").textContent = "";
     root.dataset.ready = "1";
     performance.mark("zoruravuv-ready");

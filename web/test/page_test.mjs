@@ -1,11 +1,13 @@
 // The phone page in headless Chromium against the command-line tool of the same build: the
-// posterior and its refusals as `estimate --tables` gives them, the 解析値 and zones as
-// `exact --tables` gives them, the WebAssembly machine's runs as `run` plays them; no request
-// to another host and no script error; installable; a reload with the network cut still works.
-// Screenshots at phone sizes go to --out for looking at.
+// posterior and its refusals as `estimate --tables` gives them, the 期待値 as `ev` and
+// `ev-merge --tables` give them (the shipped tables, and small tables of the test's own), the
+// 解析値 and zones as `exact --tables` gives them, the WebAssembly machine's runs as `run` plays
+// them; no request to another host and no script error; installable; a reload with the network
+// cut still works. Screenshots at phone sizes go to --out for looking at.
 // Usage: node page_test.mjs --page DIR --tool PATH/zoruravuv-sim --out DIR
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { LaunchBrowser, OpenPage, Option, ServePage } from "./page_driver.mjs";
 
@@ -94,6 +96,7 @@ function ToolArgs(c) {
 
 // Types the case into the page's boxes as a user would: each box selected and typed over.
 async function TypeCase(page, c) {
+  await page.click("#tab-estimate");
   for (const field of kEstimateFields) {
     await page.click("#" + field, { clickCount: 3 });
     await page.keyboard.press("Backspace");
@@ -248,14 +251,16 @@ async function CheckInstallable(page) {
 
 async function CheckLayout(page, width, height) {
   await page.setViewport({ width, height });
-  for (const tab of ["estimate", "exact"]) {
+  for (const tab of ["estimate", "expected", "exact"]) {
     await page.click("#tab-" + tab);
+    if (tab === "expected")
+      await page.waitForFunction(() => document.documentElement.dataset.expectedReady === "1", { timeout: 120000 });
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     Check(overflow <= 0, `${tab} at ${width} px: ${overflow} px wider than the screen`);
     // Nothing scrolls sideways inside the page either (a table cut at the screen's edge).
     const cut = await page.$$eval(`#${tab} .scroll`, (nodes) => nodes.filter((n) => n.scrollWidth > n.clientWidth).length);
     Check(cut === 0, `${tab} at ${width} px: ${cut} tables wider than the screen`);
-    await page.screenshot({ path: path.join(outDir, `${tab}-${width}x${height}.png`), fullPage: tab === "exact" });
+    await page.screenshot({ path: path.join(outDir, `${tab}-${width}x${height}.png`), fullPage: tab !== "estimate" });
   }
   await page.click("#tab-estimate");
 }
@@ -278,6 +283,324 @@ async function CheckOffline(page, server) {
   await page.click("#tab-exact");
   Check(await page.$$eval("#exact-table td", (n) => n.length) === 30, "offline: the 解析値 table is drawn");
   await page.screenshot({ path: path.join(outDir, "offline-390x844.png") });
+  // The 期待値 reads its tables from the service worker's cache.
+  await OpenExpected(page);
+  await CheckExpectedCases(page, [{ from: "bonus", setting: 4, quit: "32", g: "900", exchange: "5.6" }],
+    (from, setting) => path.join(pageDir, `ev-${from}-${setting}.tsv`));
+  Check(server.requests.length === before, "offline: the 期待値 tables came from the cache");
+  await page.screenshot({ path: path.join(outDir, "offline-expected-390x844.png"), fullPage: true });
+}
+
+// ---- 期待値
+
+const kQuits = ["0", "1", "32", "193"];
+const kExchangePresets = ["5.0", "5.6", "6.0"];
+
+// The figures of the section as shown: every row of the settings' table and the weighted one,
+// each with its full value (read as text: NaN does not come back from the page as a number).
+async function ReadExpected(page) {
+  const shown = await page.evaluate(() => {
+    const value = (node) => (node.dataset.value === undefined ? null : node.dataset.value);
+    const rows = [...document.querySelectorAll("#ev-table tbody tr")].map((tr) => {
+      const cell = (field) => tr.querySelector(`td[data-field=${field}]`);
+      const medals = cell("medals");
+      return {
+        setting: tr.dataset.setting,
+        entries: tr.dataset.entries,
+        weight: value(cell("weight")),
+        medals: value(medals.firstChild),
+        medalsText: medals.firstChild.textContent,
+        low: medals.lastChild.dataset.low ?? null,
+        high: medals.lastChild.dataset.high ?? null,
+        yen: value(cell("yen")),
+        games: value(cell("games")),
+        aim: cell("aim").dataset.value,
+        past: cell("aim").classList.contains("past"),
+      };
+    });
+    const message = document.getElementById("ev-message");
+    const weightsMessage = document.getElementById("ev-weights-message");
+    const aim = document.getElementById("ev-aim");
+    return {
+      message: message.hidden ? null : message.textContent,
+      weightsMessage: weightsMessage.hidden ? null : weightsMessage.textContent,
+      rows,
+      mixed: {
+        medals: value(document.getElementById("ev-medals")),
+        medalsText: document.getElementById("ev-medals").textContent,
+        low: value(document.getElementById("ev-range")),
+        high: document.getElementById("ev-range").dataset.high ?? null,
+        yen: value(document.getElementById("ev-yen")),
+        games: value(document.getElementById("ev-games-per")),
+        aim: aim.dataset.value,
+        past: aim.dataset.past === "true",
+      },
+    };
+  });
+  // A figure not shown stays null; every other one becomes a number (NaN: not defined).
+  const numbers = (figures, fields) => {
+    for (const field of fields)
+      figures[field] = figures[field] === null ? null : Number(figures[field]);
+  };
+  for (const row of shown.rows)
+    numbers(row, ["weight", "medals", "low", "high", "yen", "games"]);
+  numbers(shown.mixed, ["medals", "low", "high", "yen", "games"]);
+  return shown;
+}
+
+async function OpenExpected(page) {
+  await page.click("#tab-expected");
+  await page.waitForFunction(() => document.documentElement.dataset.expectedReady === "1", { timeout: 120000 });
+}
+
+async function TypeInto(page, id, text) {
+  await page.click("#" + id, { clickCount: 3 });
+  await page.keyboard.press("Backspace");
+  if (text !== "")
+    await page.keyboard.type(text);
+}
+
+// Sets the section's inputs as a user would: the buttons for 通常/朝一, ヤメ時 and a preset rate,
+// the boxes for g and any other rate.
+async function SetExpected(page, c) {
+  await page.click(`#ev-from button[data-from="${c.from}"]`);
+  await page.click(`#ev-quit button[data-quit="${c.quit}"]`);
+  if (kExchangePresets.includes(c.exchange))
+    await page.click(`#expected button[data-exchange="${c.exchange}"]`);
+  else
+    await TypeInto(page, "ev-exchange", c.exchange);
+  await TypeInto(page, "ev-games", c.g);
+}
+
+// The tool's tables of one sums file at one rate, by section.
+function MergedTables(file, exchange, cache) {
+  const key = file + " " + exchange;
+  if (!cache.has(key)) {
+    const run = RunTool(["ev-merge", file, "--exchange", exchange, "--tables"]);
+    if (run.status !== 0)
+      throw new Error(`ev-merge ${file}: ${run.err}`);
+    cache.set(key, { expected: TsvSection(run.out, "期待値"), aims: TsvSection(run.out, "狙い目") });
+  }
+  return cache.get(key);
+}
+
+// The g of a case: a number, or the last g at which the setting has entries, or the first at
+// which it has none.
+function CaseGames(c, tables) {
+  if (c.g !== "last" && c.g !== "none")
+    return c.g;
+  const rows = tables.expected.filter((r) => r.quit === c.quit);
+  const found = c.g === "last" ? rows.filter((r) => r.entries !== "0").at(-1) : rows.find((r) => r.entries === "0");
+  if (found === undefined)
+    throw new Error(`no g ${c.g} for ${JSON.stringify(c)}`);
+  return found.g;
+}
+
+// Every setting's row as the tool gives it for the same sums, rule, g and rate.
+function CheckExpectedRows(name, shown, tablesOf, c, g) {
+  let noEntries = 0;
+  for (const row of shown.rows) {
+    const tables = tablesOf(row.setting);
+    const tool = tables.expected.find((r) => r.setting === row.setting && r.quit === c.quit && r.g === g);
+    const aim = tables.aims.find((r) => r.setting === row.setting && r.quit === c.quit);
+    const label = `${name} 設定${row.setting}`;
+    Check(row.entries === tool.entries, `${label}: ${row.entries} entries, the tool's ${tool.entries}`);
+    for (const [field, column] of [["medals", "ev"], ["low", "ev_lo"], ["high", "ev_hi"], ["games", "games"], ["yen", "yen"]])
+      Check(SameFigure(row[field], tool[column]), `${label}: ${field} ${row[field]}, the tool's ${tool[column]}`);
+    Check(row.aim === aim.g, `${label}: 狙い目 ${row.aim}, the tool's ${aim.g}`);
+    Check(row.past === (aim.g !== "" && Number(g) >= Number(aim.g)), `${label}: past the 狙い目 ${row.past}`);
+    if (tool.entries === "0") {
+      ++noEntries;
+      Check(row.medalsText === "-", `${label}: no entries shown as ${row.medalsText}`);
+    }
+  }
+  return noEntries;
+}
+
+async function CheckExpectedCases(page, cases, fileOf) {
+  const cache = new Map();
+  let noEntries = 0;
+  for (const c of cases) {
+    const tablesOf = (setting) => MergedTables(fileOf(c.from, setting), c.exchange, cache);
+    const g = CaseGames(c, tablesOf(String(c.setting)));
+    const name = `期待値 ${c.from} quit ${c.quit} g ${g} (${c.g}) rate ${c.exchange}`;
+    await SetExpected(page, { ...c, g });
+    const shown = await ReadExpected(page);
+    Check(shown.message === null, `${name}: refused with "${shown.message}"`);
+    Check(shown.rows.length === 6, `${name}: ${shown.rows.length} rows`);
+    noEntries += CheckExpectedRows(name, shown, tablesOf, c, g);
+  }
+  return noEntries;
+}
+
+const kShippedCases = [
+  { from: "bonus", setting: 1, quit: "0", g: "0", exchange: "5.0" },
+  { from: "bonus", setting: 2, quit: "1", g: "last", exchange: "5.6" },
+  { from: "bonus", setting: 3, quit: "32", g: "1300", exchange: "6.0" },
+  { from: "bonus", setting: 4, quit: "193", g: "150", exchange: "5.55" },
+  { from: "bonus", setting: 5, quit: "193", g: "1", exchange: "4.75" },
+  { from: "reset", setting: 6, quit: "193", g: "0", exchange: "5.0" },
+  { from: "reset", setting: 1, quit: "0", g: "last", exchange: "6.0" },
+  { from: "reset", setting: 2, quit: "32", g: "700", exchange: "5.6" },
+  { from: "reset", setting: 3, quit: "1", g: "1480", exchange: "5.2" },
+];
+
+// The shipped tables are the tool's: two of them played again byte for byte from the runs
+// their zone files record, every case's figures as `ev-merge --tables` gives them.
+async function CheckShippedExpected(page) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "zoruravuv-page-ev-"));
+  try {
+    for (const name of ["ev-bonus-1.tsv", "ev-reset-6.tsv"]) {
+      const zones = fs.readFileSync(path.join(pageDir, name + ".zones"), "utf8").split("\n");
+      const [seed, firstRun, runs, games, setting, from, quit] = zones[2].split("\t");
+      const sums = path.join(scratch, name);
+      const run = RunTool(["ev", "--games", games, "--runs", runs, "--setting", setting, "--seed", seed,
+        "--first-run", firstRun, "--from", from, "--quit", quit, "--sums", sums]);
+      Check(run.status === 0, `${name}: ev ran (${run.err})`);
+      for (const file of [name, name + ".zones"]) {
+        const same = fs.readFileSync(path.join(scratch, file)).equals(fs.readFileSync(path.join(pageDir, file)));
+        Check(same, `${file} is what ev writes for the runs it records`);
+      }
+    }
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+  await OpenExpected(page);
+  await CheckExpectedCases(page, kShippedCases, (from, setting) => path.join(pageDir, `ev-${from}-${setting}.tsv`));
+}
+
+// Small tables of the test's own, put in place of the shipped ones in a copy of the page: thin
+// enough that deep g have no entries. The page's figures equal `ev --tables` of the same runs.
+const kSmallRuns = { bonus: { games: "3000", runs: "12" }, reset: { games: "1921", runs: "40" } };
+const kSmallCases = [
+  { from: "bonus", setting: 1, quit: "0", g: "0", exchange: "5.0" },
+  { from: "bonus", setting: 2, quit: "1", g: "last", exchange: "5.6" },
+  { from: "bonus", setting: 6, quit: "193", g: "none", exchange: "6.0" },
+  { from: "reset", setting: 4, quit: "32", g: "last", exchange: "5.0" },
+  { from: "reset", setting: 3, quit: "193", g: "none", exchange: "5.6" },
+  { from: "reset", setting: 5, quit: "1", g: "0", exchange: "5.0" },
+];
+
+async function CheckSmallExpected(browser) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "zoruravuv-page-small-"));
+  const context = await browser.createBrowserContext();
+  let server = null;
+  try {
+    fs.cpSync(pageDir, copy, { recursive: true });
+    const toolTables = new Map();
+    for (const from of ["bonus", "reset"]) {
+      for (let s = 1; s <= 6; ++s) {
+        const { games, runs } = kSmallRuns[from];
+        const args = ["ev", "--games", games, "--runs", runs, "--setting", String(s), "--seed", "7",
+          "--first-run", String((s - 1) * Number(runs)), "--from", from, "--quit", kQuits.join(",")];
+        const written = RunTool([...args, "--sums", path.join(copy, `ev-${from}-${s}.tsv`)]);
+        Check(written.status === 0, `small ${from} ${s}: ev ran (${written.err})`);
+        for (const exchange of new Set(kSmallCases.map((c) => c.exchange))) {
+          const run = RunTool([...args, "--exchange", exchange, "--tables"]);
+          toolTables.set(`${from} ${s} ${exchange}`, { expected: TsvSection(run.out, "期待値"), aims: TsvSection(run.out, "狙い目") });
+        }
+      }
+    }
+    server = await ServePage(copy);
+    const page = await context.newPage();
+    await page.setViewport({ width: 390, height: 844 });
+    page.on("pageerror", (error) => Check(false, "script error (small tables): " + error.message));
+    await page.goto(server.url, { waitUntil: "load" });
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "1");
+    await OpenExpected(page);
+    let noEntries = 0;
+    for (const c of kSmallCases) {
+      const tablesOf = (setting) => toolTables.get(`${c.from} ${setting} ${c.exchange}`);
+      const g = CaseGames(c, tablesOf(String(c.setting)));
+      const name = `small 期待値 ${c.from} quit ${c.quit} g ${g} (${c.g}) rate ${c.exchange}`;
+      await SetExpected(page, { ...c, g });
+      const shown = await ReadExpected(page);
+      Check(shown.message === null, `${name}: refused with "${shown.message}"`);
+      noEntries += CheckExpectedRows(name, shown, tablesOf, c, g);
+      if (c.g === "none") {
+        // A weighted setting without entries leaves the weighted figure undefined.
+        Check(shown.mixed.medalsText === "-" && Number.isNaN(shown.mixed.medals), `${name}: weighted figure ${shown.mixed.medalsText}`);
+      }
+    }
+    Check(noEntries > 0, `the small tables' cases reach g without entries (${noEntries} rows)`);
+    await page.screenshot({ path: path.join(outDir, "expected-small-390x844.png"), fullPage: true });
+  } finally {
+    await context.close();
+    if (server)
+      await server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+// The weighted row against the mixture worked out here: the settings' figures as the tool gives
+// them, weighted by the tool's posterior for the counts typed into the 設定判別.
+async function CheckWeightedExpected(page) {
+  const cases = [
+    { counts: { games: "8000", big: "24", reg: "14", hazure: "", prior: "1,1,1,1,1,1" }, from: "bonus", quit: "193", g: "400", exchange: "5.6" },
+    { counts: { games: "8000", big: "14", reg: "24", hazure: "7", prior: "4,4,3,2,1,1" }, from: "bonus", quit: "0", g: "1500", exchange: "5.0" },
+    { counts: { games: "0", big: "0", reg: "0", hazure: "", prior: "50,25,12,7,4,2" }, from: "reset", quit: "32", g: "1200", exchange: "6.0" },
+  ];
+  const cache = new Map();
+  for (const c of cases) {
+    await page.click("#tab-estimate");
+    await TypeCase(page, c.counts);
+    await OpenExpected(page);
+    await SetExpected(page, c);
+    const shown = await ReadExpected(page);
+    const name = `weighted 期待値 ${JSON.stringify(c)}`;
+    const posterior = TsvSection(RunTool(ToolArgs(c.counts)).out, "設定判別");
+    let medals = 0;
+    let variance = 0;
+    let games = 0;
+    for (let s = 1; s <= 6; ++s) {
+      const p = Number(posterior.find((r) => r.setting === String(s)).probability);
+      const tables = MergedTables(path.join(pageDir, `ev-${c.from}-${s}.tsv`), c.exchange, cache);
+      const tool = tables.expected.find((r) => r.quit === c.quit && r.g === c.g);
+      const half = (Number(tool.ev_hi) - Number(tool.ev_lo)) / 2;
+      medals += p * Number(tool.ev);
+      games += p * Number(tool.games);
+      variance += p * p * half * half;
+      Check(Math.abs(shown.rows[s - 1].weight - p) <= 1e-9, `${name}: 設定${s} weighs ${shown.rows[s - 1].weight}, the tool's posterior ${p}`);
+    }
+    const half = Math.sqrt(variance);
+    const near = (a, b) => Math.abs(a - b) <= 1e-7 * (1 + Math.abs(b));
+    Check(near(shown.mixed.medals, medals), `${name}: ${shown.mixed.medals}, worked out ${medals}`);
+    Check(near(shown.mixed.low, medals - half) && near(shown.mixed.high, medals + half),
+      `${name}: interval ${shown.mixed.low}～${shown.mixed.high}, worked out ±${half}`);
+    Check(near(shown.mixed.games, games), `${name}: games ${shown.mixed.games}, worked out ${games}`);
+    Check(near(shown.mixed.yen, medals * 100 / Number(c.exchange)), `${name}: yen ${shown.mixed.yen}`);
+  }
+}
+
+// Refused texts of the section: no figure, and for the rate the tool's own message.
+async function CheckExpectedRefusals(page) {
+  await OpenExpected(page);
+  const file = path.join(pageDir, "ev-bonus-1.tsv");
+  const cases = [
+    { g: "1921", exchange: "5.0", message: "ボーナス後のゲーム数は、0～1920にしてください。" },
+    { g: "12G", exchange: "5.0", message: null },
+    { g: "", exchange: "5.0", message: null },
+    { g: "100", exchange: "0", tool: true },
+    { g: "100", exchange: "5,6", tool: true },
+    { g: "100", exchange: "1e3", tool: true },
+    { g: "100", exchange: "", tool: true },
+  ];
+  for (const c of cases) {
+    const name = `期待値 refused g "${c.g}" rate "${c.exchange}"`;
+    await SetExpected(page, { from: "bonus", quit: "0", ...c });
+    const shown = await ReadExpected(page);
+    let expected = c.message;
+    if (c.tool) {
+      const run = RunTool(["ev-merge", file, "--exchange", c.exchange]);
+      Check(run.status === 2, `${name}: the tool refuses with status 2`);
+      expected = run.err;
+    }
+    Check(shown.message !== null && (expected === null || shown.message === expected),
+      `${name}: message "${shown.message}", expected "${expected}"`);
+    Check(shown.rows.every((r) => r.medals === null && r.yen === null) && shown.mixed.medals === null,
+      `${name}: no figure shown`);
+  }
+  await TypeInto(page, "ev-exchange", "5.0");
 }
 
 const server = await ServePage(pageDir);
@@ -298,6 +621,10 @@ try {
   const groups = [
     () => CheckEstimates(page),
     () => CheckPresets(page),
+    () => CheckShippedExpected(page),
+    () => CheckWeightedExpected(page),
+    () => CheckExpectedRefusals(page),
+    () => CheckSmallExpected(browser),
     async () => {
       await TypeCase(page, { games: "8000", big: "24", reg: "14", hazure: "7", prior: "1,1,1,1,1,1" });
       await CheckLayout(page, 390, 844);
