@@ -34,7 +34,10 @@ double Megabytes(const std::vector<T>& list)
 
 double ChartFeedMegabytes(const ChartFeeds& feeds)
 {
-    double total = Megabytes(feeds.modeLine) + Megabytes(feeds.balanceLine) + Megabytes(feeds.bars);
+    double total
+        = static_cast<double>(feeds.modeLine.MemoryBytes() + feeds.balanceLine.MemoryBytes())
+            / (1024.0 * 1024.0)
+        + Megabytes(feeds.bars);
     for (const MarkerFeed& marker : feeds.markers)
         total += Megabytes(marker.points);
     return total;

@@ -26,12 +26,9 @@ ChartFeeds SmallRun()
     ChartFeeds feeds;
     feeds.bottomAxisMin = 1;
     feeds.bottomAxisMax = 10;
-    const std::int32_t balance[] = { -3, -6, -4, 30, 27, 25, 22, 12, 20, 17 };
-    const std::int32_t mode[] = { 1, 1, 2, 2, 2, 3, 3, 1, 1, 2 };
-    for (std::int32_t g = 1; g <= 10; ++g) {
-        feeds.modeLine.push_back({ g, mode[g - 1] });
-        feeds.balanceLine.push_back({ g, balance[g - 1] });
-    }
+    feeds.balanceLine = RunLineFeed::Consecutive(1, { -3, -6, -4, 30, 27, 25, 22, 12, 20, 17 });
+    feeds.modeLine
+        = RunLineFeed::Stepped(1, 10, { { 0, 1 }, { 2, 2 }, { 5, 3 }, { 7, 1 }, { 9, 2 } });
     feeds.markers[kMarkerBig] = { "BIG", 0x0000FF, { { 4, 30 } } };
     feeds.markers[kMarkerReg] = { "REG", 0x000000, { { 8, 12 } } };
     feeds.markers[kMarkerCherry] = { "Cherry", 0xFF0000, { { 2, -6 }, { 7, 22 } } };
@@ -58,10 +55,8 @@ ChartFeeds OtherRun()
 {
     ChartFeeds feeds;
     feeds.bottomAxisMax = 5;
-    for (std::int32_t g = 1; g <= 5; ++g) {
-        feeds.modeLine.push_back({ g, 3 });
-        feeds.balanceLine.push_back({ g, -g });
-    }
+    feeds.modeLine = RunLineFeed::Stepped(1, 5, { { 0, 3 } });
+    feeds.balanceLine = RunLineFeed::Consecutive(1, { -1, -2, -3, -4, -5 });
     const char* names[] = { "BIG", "REG", "Cherry", "Matu", "Tawara", "Hazure" };
     const std::uint32_t colours[] = { 0x0000FF, 0x000000, 0xFF0000, 0x008000, 0xFFFF00, 0xFFFFFF };
     for (std::size_t i = 0; i < kMarkerCount; ++i)
@@ -79,6 +74,8 @@ QList<QPointF> AsPoints(const std::vector<ChartPoint>& points)
         list.append(QPointF(p.x, p.y));
     return list;
 }
+
+QList<QPointF> AsPoints(const RunLineFeed& line) { return AsPoints(line.Points()); }
 
 QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
@@ -451,7 +448,8 @@ void ResultChartsTest::sharedFeedsAreNotCopied()
     auto feeds = std::make_shared<const ChartFeeds>(SmallRun());
     w.charts->Show(feeds);
     QCOMPARE(w.charts->Feeds(), feeds.get());
-    QCOMPARE(w.charts->SlumpSeries()->Data().data(), feeds->balanceLine.data());
+    QCOMPARE(w.charts->SlumpSeries()->LevelOfDetail().Line(), &feeds->balanceLine);
+    QCOMPARE(w.charts->ModeSeries()->LevelOfDetail().Line(), &feeds->modeLine);
     w.charts->Clear();
     QCOMPARE(feeds.use_count(), 1L);
 }
@@ -480,11 +478,15 @@ void ResultChartsTest::longLineIsReducedAndZoomShowsEveryGame()
     const std::int32_t games = 1'000'000;
     feeds->bottomAxisMax = games;
     std::int32_t y = 0;
+    RunLineFeedBuilder balance(RunLineFeed::Form::kValues, games);
+    RunLineFeedBuilder mode(RunLineFeed::Form::kSteps, games);
     for (std::int32_t g = 1; g <= games; ++g) {
         y += static_cast<std::int32_t>((std::int64_t { g } * 7919) % 5) - 2;
-        feeds->balanceLine.push_back({ g, y });
-        feeds->modeLine.push_back({ g, 1 + g % 3 });
+        balance.Append({ g, y });
+        mode.Append({ g, 1 + g % 3 });
     }
+    feeds->balanceLine = balance.Take();
+    feeds->modeLine = mode.Take();
     w.charts->Show(feeds);
     ChartView* chart = w.charts->SlumpChart();
     const double width = chart->chart()->plotArea().width();

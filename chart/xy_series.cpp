@@ -165,11 +165,12 @@ void FastLineSeries::Refresh(const PlotView& view)
         return;
     const std::vector<std::size_t> kept = lod->Reduce(
         view.window.xMin, view.window.xMax, ColumnsFor(view.widthPixels, kFallbackColumns));
-    const std::span<const ChartPoint> points = lod->Points();
     QList<QPointF> drawn;
     drawn.reserve(static_cast<qsizetype>(kept.size()));
-    for (const std::size_t i : kept)
-        drawn.append(QPointF(points[i].x, points[i].y));
+    for (const std::size_t i : kept) {
+        const ChartPoint p = lod->Point(i);
+        drawn.append(QPointF(p.x, p.y));
+    }
     line->replace(drawn);
 }
 

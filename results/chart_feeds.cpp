@@ -94,14 +94,14 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
     for (std::size_t m = 0; m < kMarkerCount; ++m)
         feeds.markers[m].points.reserve(markerSizes[m]);
     feeds.bars.reserve(markerSizes[kMarkerBig] + markerSizes[kMarkerReg]);
-    feeds.modeLine.reserve(normalGames);
-    feeds.balanceLine.reserve(normalGames);
+    RunLineFeedBuilder modeLine(RunLineFeed::Form::kSteps, normalGames);
+    RunLineFeedBuilder balanceLine(RunLineFeed::Form::kValues, normalGames);
 
     // One pass fills every list; each list keeps history order.
     for (std::size_t i = 0; i < n; ++i) {
         if (bonusPlay[i] == 0) {
-            feeds.modeLine.push_back({ totalPlay[i], ModeLineValue(mode[i]) });
-            feeds.balanceLine.push_back({ totalPlay[i], medal[i] });
+            modeLine.Append({ totalPlay[i], ModeLineValue(mode[i]) });
+            balanceLine.Append({ totalPlay[i], medal[i] });
         }
         const std::size_t m = MarkerOf(yaku[i], bonus[i]);
         if (m == kMarkerCount)
@@ -113,6 +113,9 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
                 { number, playNum[i], m == kMarkerBig ? kBigBarColour : kRegBarColour });
         }
     }
+
+    feeds.modeLine = modeLine.Take();
+    feeds.balanceLine = balanceLine.Take();
 
     feeds.pies[kPieRen] = Pie(kRenSlices, stats.renCount);
     feeds.pies[kPieKoyaku] = Pie(kKoyakuSlices, stats.koyakuCount);
