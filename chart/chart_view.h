@@ -136,8 +136,8 @@ private:
     void AddReducedSeries(std::unique_ptr<ReducedSeries> added, bool inLegend);
     void SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges);
     void FitHomeRanges();
-    // How many labels fit along an axis showing [min, max].
-    int MaxLabels(AxisSide side, double min, double max) const;
+    // How many ticks an axis showing [min, max] can carry without a label being cut short.
+    int MaxTicks(AxisSide side, double min, double max) const;
     double TickStep(AxisSide side, double min, double max) const;
     void UpdateTicks(AxisSide side);
     void SetAxisRange(AxisSide side, const AxisRange& range);
