@@ -32,6 +32,7 @@ const QString kSavedText = QStringLiteral("シミュレーションファイル�
 const QString kSaveFailedText = QStringLiteral("エラーにより保存を中断しました。");
 const QString kLoadingText = QStringLiteral("シミュレーションファイルを読み込み中・・・");
 const QString kLoadedText = QStringLiteral("シミュレーションファイルの読み込み完了");
+const QString kLoadedShortText = QStringLiteral("読み込み完了。");
 const QString kLoadCancelledText = QStringLiteral("読み込みを中止しました。");
 const QString kLoadFailedText = QStringLiteral("エラーにより読み込みを中断しました。");
 const QString kHiddenSettingHint = QStringLiteral("終了時に設定が確認できます。");
@@ -247,7 +248,10 @@ void TMainForm::FileOpenMenuClick()
             FlevelComboBox->setCurrentText(QString::number(header.setting));
             PlayNumEdit->setText(QString::number(header.normalGames));
             ShowDisplay(opened.shown);
-            SetMessage(kLoadedText);
+            // A file cut short shows the records it holds whole, and says what it left out.
+            SetMessage(opened.file.ignoredBytes == 0
+                    ? kLoadedText
+                    : kLoadedShortText + FromStd(IgnoredBytesText(opened.file.ignoredBytes)));
         });
 }
 

@@ -52,6 +52,30 @@ private slots:
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("5"));
     }
 
+    void aCutFileOpensAndSaysWhatItLeftOut()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "300", "4", "1");
+        const GameHistory played = form.History();
+        const QString path = Path("cut.hbx");
+        dialogs.saveAnswers = { path };
+        Trigger(form, "FileSaveMenu");
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() - 7));
+        Start(form, "50", "1", "1");
+
+        dialogs.openAnswers = { path };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(form.History().size(), played.size() - 1);
+        QCOMPARE(form.MessageText(),
+            QStringLiteral("読み込み完了。末尾の33バイトは途中で切れた記録のため無視しました。"));
+        // A whole file says nothing more.
+        dialogs.saveAnswers = { Path("whole.hbx") };
+        Trigger(form, "FileSaveMenu");
+        dialogs.openAnswers = { Path("whole.hbx") };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルの読み込み完了"));
+    }
+
     void savingAnOpenedFileWritesItsOwnHeader()
     {
         TMainForm form(dialogs, shell, kSeed);
