@@ -383,18 +383,28 @@ void ResultChartsTest::aPieOfZerosIsAnEmptyCircle()
 void ResultChartsTest::titlesFontsAndLabel5()
 {
     Window w;
-    for (ChartView* chart : { w.charts->SlumpChart(), w.charts->SlumpChart2() })
-        QCOMPARE(chart->TitleText(), QString("スランプグラフ"));
+    // Each chart is named as the export menu names it.
+    QCOMPARE(w.charts->SlumpChart()->TitleText(), QString("スランプグラフ"));
+    QCOMPARE(w.charts->SlumpChart2()->TitleText(), QString("ボーナス間グラフ"));
     QCOMPARE(w.charts->SlumpChart()->objectName(), QString("SlumpChart"));
     QCOMPARE(w.charts->SlumpChart2()->objectName(), QString("SlumpChart2"));
-    const QValueAxis* bottom = w.charts->SlumpChart()->Axis(AxisSide::kBottom);
-    QCOMPARE(bottom->labelsFont().family(), QString("ＭＳ Ｐ明朝"));
-    QCOMPARE(bottom->titleFont().family(), QString("ＭＳ Ｐ明朝"));
     const QLabel* label5 = w.charts->Label5();
+    // Every axis text is in the window's own Gothic, as the hint is.
+    for (ChartView* chart : { w.charts->SlumpChart(), w.charts->SlumpChart2() }) {
+        for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft }) {
+            const QValueAxis* axis = chart->Axis(side);
+            QCOMPARE(axis->labelsFont().family(), label5->font().family());
+            QCOMPARE(axis->titleFont().family(), label5->font().family());
+        }
+    }
+    QCOMPARE(w.charts->SlumpChart()->Axis(AxisSide::kRight)->titleFont().family(),
+        label5->font().family());
+    // The hint tells how to zoom back out, too.
     QCOMPARE(label5->text(),
-        QString(
-            "・マウスで範囲指定して拡大できます。右クリックでドラッグしてスクロールできます。"));
+        QString("・マウスで範囲指定して拡大、右から左へ指定で元に戻ります。"
+                "右ドラッグでスクロール。"));
     QCOMPARE(label5->pos(), QPoint(124, 8));
+    QVERIFY(label5->geometry().right() < w.charts->SlumpChart2()->width());
     QCOMPARE(label5->font().pixelSize(), 11);
     QCOMPARE(label5->parentWidget(), w.charts->SlumpChart2());
     // Each chart fills its area.
