@@ -59,6 +59,11 @@ void QtDialogs::ShowGeneralError(QWidget* parent, const QString& text)
     ShowBox(parent, QMessageBox::Critical, QStringLiteral("Zoruravuv"), text);
 }
 
+void QtDialogs::ShowNotice(QWidget* parent, const QString& text)
+{
+    ShowBox(parent, QMessageBox::Information, QStringLiteral("Zoruravuv"), text);
+}
+
 bool QtDialogs::RunOpenDialog(QWidget* parent, FileDialogState& state)
 {
     return RunFileDialog(parent, state, QFileDialog::AcceptOpen);

@@ -36,6 +36,13 @@ public:
     // The general error box: caption "Zoruravuv", stop icon, one "OK" button. `text` is shown
     // as it is; GeneralErrorText adds the full stop.
     virtual void ShowGeneralError(QWidget* parent, const QString& text) = 0;
+    // A notice that is not an error (what a command left undone, and why): caption
+    // "Zoruravuv", information icon, one "OK" button. Dialogs without a box of their own for it
+    // show it as a general error.
+    virtual void ShowNotice(QWidget* parent, const QString& text)
+    {
+        ShowGeneralError(parent, text);
+    }
     // The open and save dialogs (filter "Zoruravuvファイル (*.hbx)"). They start with
     // state.fileName; on acceptance they store the chosen name there and return true.
     virtual bool RunOpenDialog(QWidget* parent, FileDialogState& state) = 0;
@@ -54,6 +61,7 @@ class QtDialogs final : public Dialogs
 public:
     void ShowInputError(QWidget* parent, const QString& text) override;
     void ShowGeneralError(QWidget* parent, const QString& text) override;
+    void ShowNotice(QWidget* parent, const QString& text) override;
     bool RunOpenDialog(QWidget* parent, FileDialogState& state) override;
     bool RunSaveDialog(QWidget* parent, FileDialogState& state) override;
     void ShowAboutBox(TAboutBox& box) override;

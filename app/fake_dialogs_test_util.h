@@ -29,6 +29,7 @@ public:
     {
         boxes.push_back({ QStringLiteral("Zoruravuv"), text });
     }
+    void ShowNotice(QWidget*, const QString& text) override { notices.push_back(text); }
     // A null answer cancels the dialog; so does a missing one.
     bool RunOpenDialog(QWidget*, FileDialogState& state) override
     {
@@ -52,6 +53,7 @@ public:
     }
 
     QList<Box> boxes;
+    QStringList notices;
     QList<std::pair<QString, int>> exportAnswers;
     QStringList exportNamesShown;
     QStringList openAnswers;

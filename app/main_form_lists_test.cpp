@@ -62,8 +62,9 @@ private slots:
         form.SelectAllRows(kListPlay);
         form.CopyList(kListPlay);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QVERIFY(dialogs.boxes[0].text.contains(QString::number(kMaxCopyRows)));
+        QVERIFY(dialogs.boxes.isEmpty());
+        QCOMPARE(dialogs.notices.size(), 1);
+        QVERIFY(dialogs.notices[0].contains(QStringLiteral("1,048,575")));
     }
 
     void exportedCsvReadsBackAsTheList()

@@ -7,6 +7,7 @@
 #include "app/qt_text.h"
 #include "app/report_header.h"
 #include "app/text_table_model.h"
+#include "results/number_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,10 +125,9 @@ void ReportList::Copy()
     // A selection of millions of rows would make a text of gigabytes: it goes to a file.
     if (CountRows(ranges) > kMaxCopyRows) {
         const QString save = PlainItemText(exportAction ? exportAction->text() : kSaveItemText);
-        host.dialogs.ShowGeneralError(Window(),
+        host.dialogs.ShowNotice(Window(),
             QStringLiteral("コピーできるのは%1行までです。多くの行は「%2」で保存してください。")
-                .arg(kMaxCopyRows)
-                .arg(save));
+                .arg(FromStd(GroupedIntegerText(static_cast<std::int64_t>(kMaxCopyRows))), save));
         return;
     }
     QApplication::clipboard()->setText(FromStd(TableText(table, ranges)));
