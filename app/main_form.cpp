@@ -172,6 +172,8 @@ void TMainForm::BuildMenus()
     N3->setObjectName(QStringLiteral("N3"));
     N4->setObjectName(QStringLiteral("N4"));
     FileSaveMenu->setEnabled(false);
+    // The installer is a program of another system: the item works only where it can start.
+    JWord1->setEnabled(CanRunProgram(InstallerPath()));
 
     QAction* exportList = FileExportMenu->addAction(QStringLiteral("一覧表(&L)..."));
     exportList->setObjectName(QStringLiteral("FileExportListMenu"));

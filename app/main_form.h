@@ -36,6 +36,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeView;
+class QUrl;
 class ReportList;
 struct ReportListHost;
 class ResultCharts;
@@ -176,7 +177,10 @@ private:
     void ClearDisplays();
     void ShowChartMenu(ChartIndex chart, const QPoint& globalPosition);
     void SetMarkerVisible(MarkerIndex marker, QCheckBox* box);
-    void OpenBesideExecutable(const QString& fileName, const QStringList& parameters);
+    // Hands `target` to the shell; says so when the shell cannot open it.
+    void OpenOrSay(const QUrl& target, const QStringList& parameters = {});
+    // The installer "JWordのインストール" starts: beside the executable.
+    static QString InstallerPath();
 
     Dialogs& dialogs;
     Shell& shell;

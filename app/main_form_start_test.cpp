@@ -57,7 +57,7 @@ private slots:
 
         QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
         for (const char* name : { "FileOpenMenu", "FileStartMenu", "FileExitMenu", "HelpAboutMenu",
-                 "HelpManMenu", "JWord1", "N3", "N4" })
+                 "HelpManMenu", "N3", "N4" })
             QVERIFY2(Menu(form, name)->isEnabled(), name);
         QCOMPARE(Menu(form, "FileStartMenu")->text(), QStringLiteral("開始(&G)"));
         QVERIFY(Menu(form, "FileStartMenu")->shortcut().isEmpty());
