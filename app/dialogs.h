@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +10,12 @@ class QWidget;
 class TAboutBox;
 
 // A file dialog's remembered file name: the name it starts with next time ("*.hbx" at first),
-// replaced by the name the user accepts.
+// replaced by the name the user accepts; and whether the save dialog asks before an existing
+// file of the chosen name is replaced (a save does, a batch, which writes other names, not).
 struct FileDialogState
 {
     QString fileName = QStringLiteral("*.hbx");
+    bool askBeforeReplacing = false;
 };
 
 // An export's save dialog: the file types offered (for example "CSVファイル (*.csv)"), the index
@@ -67,6 +70,12 @@ public:
     void ShowAboutBox(TAboutBox& box) override;
     bool RunExportDialog(QWidget* parent, ExportDialogState& state) override;
 };
+
+// Sets up the open (AcceptOpen) or save dialog of a simulation file: its filter, and whether it
+// asks before replacing a file (a save dialog with state.askBeforeReplacing). Neither adds an
+// extension or insists that the file exists: the commands report what they could not do.
+void SetUpFileDialog(
+    QFileDialog& dialog, const FileDialogState& state, QFileDialog::AcceptMode mode);
 
 // The extension of a file-type filter without its dot: "csv" for "CSVファイル (*.csv)".
 QString FilterSuffix(const QString& filter);

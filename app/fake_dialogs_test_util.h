@@ -37,6 +37,7 @@ public:
     }
     bool RunSaveDialog(QWidget*, FileDialogState& state) override
     {
+        saveAskedBeforeReplacing = state.askBeforeReplacing;
         return Answer(saveAnswers, saveNamesShown, state);
     }
     void ShowAboutBox(TAboutBox&) override { ++aboutShown; }
@@ -54,6 +55,8 @@ public:
 
     QList<Box> boxes;
     QStringList notices;
+    // The last save dialog's question before replacing a file.
+    bool saveAskedBeforeReplacing = false;
     QList<std::pair<QString, int>> exportAnswers;
     QStringList exportNamesShown;
     QStringList openAnswers;

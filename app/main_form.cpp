@@ -96,6 +96,8 @@ TMainForm::TMainForm(
 {
     setObjectName(QStringLiteral("MainForm"));
     windows = std::make_unique<WindowOpener>(dialogs, shell, this);
+    // The save dialog starts with a name to keep (a batch inserts its runs' numbers into it).
+    saveDialog.fileName = QStringLiteral("zoruravuv.hbx");
     setWindowTitle(QStringLiteral("Zoruravuv"));
 
     BuildMenus();

@@ -122,6 +122,7 @@ public:
 
     // What the commands work on.
     const Slot& Machine() const { return slot; }
+    // The history of the run shown (empty before the first).
     const GameHistory& History() const { return *history; }
     const RunHeader& Header() const { return header; }
     QString MessageText() const;
@@ -188,12 +189,13 @@ private:
     std::unique_ptr<WindowOpener> windows;
 
     Slot slot;
-    // The last run played or file opened: what "保存(&S)" writes, with its header values.
+    // The run shown (the last single run played, file opened or run handed over): what
+    // "保存(&S)" writes, with its header values. A batch leaves it as it was: its runs are in
+    // their files.
     std::shared_ptr<const GameHistory> history;
     RunHeader header;
     // What the displays show (nothing before the first run or file); the play list reads its
-    // rows from its history. After a batch the history differs from `history` until the next
-    // display.
+    // rows from its history.
     ShownRun shown;
 
     FileDialogState openDialog;

@@ -137,7 +137,9 @@ void TMainForm::StartRun(const StartRequest& request)
 
 void TMainForm::StartBatch(const StartRequest& request)
 {
-    // Without a chosen name nothing is played or written.
+    // Without a chosen name nothing is played or written. The runs' files have names of their
+    // own, so the dialog does not ask about replacing the name chosen.
+    saveDialog.askBeforeReplacing = false;
     if (!dialogs.RunSaveDialog(this, saveDialog)) {
         SetMessage(kBatchCancelledText);
         return;
@@ -145,8 +147,6 @@ void TMainForm::StartBatch(const StartRequest& request)
     struct Played
     {
         Slot slot;
-        std::shared_ptr<GameHistory> history = std::make_shared<GameHistory>();
-        RunHeader header;
         BatchResult result = BatchResult::Cancelled;
         std::int32_t filesWritten = 0;
     };
@@ -172,24 +172,20 @@ void TMainForm::StartBatch(const StartRequest& request)
                   };
             callbacks.messagePoint = [this, hidden] { MessagePoint(hidden); };
             callbacks.control = &control.Run();
-            // The batch plays into a history of its own: the displays keep reading the one
-            // they show.
-            played.result = ::RunBatchSimulation(
-                played.slot, request, base, *played.history, played.header, callbacks);
+            // The batch plays into a history of its own, gone with the batch: the window goes
+            // on showing (and saving) the run it showed.
+            GameHistory runs;
+            RunHeader last;
+            played.result = ::RunBatchSimulation(played.slot, request, base, runs, last, callbacks);
             played.filesWritten = control.Run().Read().runsFinished;
             return played;
         },
         [this, request](const Played& played) {
-            // The machine and history are those of the last run played. After a cancel the
-            // machine goes on from the last run whose file was written (the files hold those
-            // runs); the batch gave back its histories, so the history stays as it was.
-            if (played.result != BatchResult::Cancelled) {
+            // The machine is that of the last run played; after a cancel, of the last run whose
+            // file was written (the files hold those runs). The run shown stays, and 保存 writes
+            // it: the batch's runs are in their files.
+            if (played.result != BatchResult::Cancelled || played.filesWritten > 0)
                 slot = played.slot;
-                history = played.history;
-                header = played.header;
-            } else if (played.filesWritten > 0) {
-                slot = played.slot;
-            }
             ProgressBar1->setValue(BatchProgress(played.filesWritten, request.runs));
             switch (played.result) {
             case BatchResult::Completed:
@@ -294,6 +290,7 @@ void TMainForm::FileSaveMenuClick()
         QApplication::beep();
         return;
     }
+    saveDialog.askBeforeReplacing = true;
     if (!dialogs.RunSaveDialog(this, saveDialog))
         return;
     SaveTo(saveDialog.fileName);
