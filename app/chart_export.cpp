@@ -16,6 +16,8 @@ QString ChartExport::Export(Dialogs& dialogs, QWidget* chart, const QString& nam
     dialog.fileName = ProposedExportName(dialog, name);
     if (!dialogs.RunExportDialog(chart->window(), dialog))
         return {};
+    if (const std::optional<QString> refusal = PipeRefusal(dialog.fileName))
+        return *refusal;
     const bool svg = ChosenExportType(dialog) == 1;
     const std::optional<QString> failure = SaveWidgetImage(chart, dialog.fileName, svg);
     return failure ? *failure : kExportedText;

@@ -29,6 +29,13 @@ int ChosenExportType(const ExportDialogState& state)
     return state.filterIndex;
 }
 
+std::optional<QString> PipeRefusal(const QString& path)
+{
+    if (!IsPipe(QFile::encodeName(path).toStdString()))
+        return std::nullopt;
+    return QStringLiteral("ファイル「%1」に保存できませんでした: パイプです。").arg(path);
+}
+
 std::optional<QString> SaveWidgetImage(QWidget* widget, const QString& path, bool svg)
 {
     // The image is made in memory, then written as every file of the program is written.

@@ -18,6 +18,11 @@ QString ProposedExportName(const ExportDialogState& state, const QString& name);
 // otherwise the type chosen in the dialog.
 int ChosenExportType(const ExportDialogState& state);
 
+// The window's commands never write into a pipe: opening one waits until something reads it,
+// and a command that waits cannot be stopped or closed. The message refusing `path` when it
+// names a pipe (through links); none otherwise.
+std::optional<QString> PipeRefusal(const QString& path);
+
 // Saves what the widget shows as a PNG or an SVG image, by the program's output rule
 // (output/output_file.h); the message saying why when the file could not be written (nothing
 // then replaces it).

@@ -1,9 +1,11 @@
 // The commands of the main window that play, read or write: start, batch, open and save, and
 // the busy state they share.
 #include "app/command_runner.h"
+#include "app/export_files.h"
 #include "app/main_form.h"
 #include "app/message_texts.h"
 #include "app/qt_text.h"
+#include "output/output_file.h"
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/background_run.h"
@@ -166,9 +168,10 @@ void TMainForm::StartBatch(const StartRequest& request)
             Played played;
             played.slot = machine;
             BatchCallbacks callbacks;
+            // A run's name that leads to a pipe is a file that cannot be written.
             callbacks.writeFile
                 = [](const std::string& path, const RunHeader& runHeader, const GameHistory& runs) {
-                      return WriteSimulationFile(path, runHeader, runs).ok;
+                      return !IsPipe(path) && WriteSimulationFile(path, runHeader, runs).ok;
                   };
             callbacks.messagePoint = [this, hidden] { MessagePoint(hidden); };
             callbacks.control = &control.Run();
@@ -298,6 +301,10 @@ void TMainForm::FileSaveMenuClick()
 
 void TMainForm::SaveTo(const QString& path)
 {
+    if (const std::optional<QString> refusal = PipeRefusal(path)) {
+        SetMessage(*refusal);
+        return;
+    }
     // The header of the history itself: a run's setting and games, or an opened file's own.
     runner->Start(
         BusyCommand(kSavingText, kSaveFailedText, false),

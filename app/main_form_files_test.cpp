@@ -262,6 +262,40 @@ private slots:
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("5"));
     }
 
+    void pipesAreRefusedNotWaitedFor()
+    {
+        // Nothing reads the pipe: opening it to write would wait for ever. Every command that
+        // writes refuses it at once and says why; the window stays idle.
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "100", "2", "1");
+        const QString pipe = Path("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString refused
+            = QStringLiteral("ファイル「%1」に保存できませんでした: パイプです。").arg(pipe);
+
+        dialogs.saveAnswers = { pipe };
+        form.FileSaveMenuClick();
+        QVERIFY(!form.IsBusy());
+        QCOMPARE(form.MessageText(), refused);
+
+        dialogs.exportAnswers = { { pipe, 0 } };
+        form.ExportList(kListBonus);
+        QVERIFY(!form.IsBusy());
+        QCOMPARE(form.MessageText(), refused);
+
+        dialogs.exportAnswers = { { pipe, 0 } };
+        form.ExportChart(kChartSlump);
+        QCOMPARE(form.MessageText(), refused);
+
+        // A batch whose run's file would be a pipe stops there.
+        const QString base = Path("p.hbx");
+        QCOMPARE(::mkfifo(QFile::encodeName(Path("p2_30_1.hbx")).constData(), 0600), 0);
+        dialogs.saveAnswers = { base };
+        Start(form, "30", "2", "2");
+        QCOMPARE(form.MessageText(), QStringLiteral("エラーにより強制終了しました。"));
+        QVERIFY(!QFileInfo::exists(Path("p2_30_2.hbx")));
+    }
+
     void onlyTheSaveDialogAsksBeforeReplacing_data()
     {
         QTest::addColumn<bool>("save");

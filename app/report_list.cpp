@@ -145,6 +145,10 @@ void ReportList::Export()
     state.fileName = ProposedExportName(state, exportName);
     if (!host.dialogs.RunExportDialog(Window(), state))
         return;
+    if (const std::optional<QString> refusal = PipeRefusal(state.fileName)) {
+        host.runner.ShowMessage(*refusal);
+        return;
+    }
     const TableFormat format = ChosenExportType(state) == 0 ? TableFormat::kCsv : TableFormat::kTsv;
     host.runner.Start(
         { kExportingText, kExportFailedText, true, {}, {} },
