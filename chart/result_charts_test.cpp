@@ -120,6 +120,7 @@ private slots:
     void leftAxisFitsTheShownSeries();
     void bonusGraphBarsMarksAndAxes();
     void crowdedBarsMarkTheTallestFirst();
+    void everyBonusOfADayKeepsItsMark();
     void piesGetTheirSlices_data();
     void piesGetTheirSlices();
     void aPieOfZerosIsAnEmptyCircle();
@@ -322,6 +323,27 @@ void ResultChartsTest::crowdedBarsMarkTheTallestFirst()
     for (const QString& mark : marks)
         QVERIFY(mark == "9999" || mark == "1000" || mark == "1001");
     QCOMPARE(w.charts->SlumpBSeries()->DrawnBars().size(), 60u);
+}
+
+void ResultChartsTest::everyBonusOfADayKeepsItsMark()
+{
+    // The bonuses of an 8,000-game day at the designed width: the marks of neighbours of about
+    // the same height would cover each other, so they go into staggered rows instead of being
+    // dropped.
+    Window w;
+    ChartFeeds feeds = SmallRun();
+    const std::int32_t games[] = { 77, 212, 504, 301, 248, 250, 1, 17, 1, 561, 60, 1, 1'151, 122,
+        1'821, 90, 167, 40, 1'696, 26, 84, 300, 579, 1, 38, 2, 1, 107 };
+    feeds.bars.clear();
+    for (const std::int32_t y : games) {
+        const auto x = static_cast<std::int32_t>(feeds.bars.size() + 1);
+        feeds.bars.push_back({ x, y, x % 3 == 0 ? kBlack : kRed });
+    }
+    w.charts->Show(feeds);
+    QStringList expected;
+    for (const std::int32_t y : games)
+        expected.push_back(QString::number(y));
+    QCOMPARE(w.charts->SlumpBSeries()->MarkTexts(), expected);
 }
 
 void ResultChartsTest::piesGetTheirSlices_data()
