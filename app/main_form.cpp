@@ -176,6 +176,8 @@ void TMainForm::BuildMenus()
     FileSaveMenu->setEnabled(false);
     // The installer is a program of another system: the item works only where it can start.
     JWord1->setEnabled(CanRunProgram(InstallerPath()));
+    FileOpenMenu->setShortcut(QKeySequence::Open);
+    FileSaveMenu->setShortcut(QKeySequence::Save);
 
     QAction* exportList = FileExportMenu->addAction(QStringLiteral("一覧表(&L)..."));
     exportList->setObjectName(QStringLiteral("FileExportListMenu"));
@@ -358,16 +360,18 @@ void TMainForm::BuildControls()
 
 void TMainForm::BuildTabOrder()
 {
-    // PlayNumEdit, FlevelComboBox, PageControl1, SlumpChart, FlevelButton, GroupBox1,
-    // GroupBox2, SlumpChart2, SimNumEdit, StartButton; the progress bar and the group boxes
-    // take no focus themselves.
-    QList<QWidget*> order { PlayNumEdit, FlevelComboBox, PageControl1, SlumpChart, FlevelButton };
+    // What a run needs, in the order it is typed: Play数, 設定, Sim回数, 開始; then the pages
+    // with their lists (which follow the tab bar inside PageControl1, as its children), the
+    // setting check, the marker boxes from left to right and the graphs. The progress bar and
+    // the group boxes take no focus themselves.
+    QList<QWidget*> order { PlayNumEdit, FlevelComboBox, SimNumEdit, StartButton, PageControl1,
+        FlevelButton };
     std::array<QCheckBox*, kMarkerCount> boxesLeftToRight = markerBoxes;
     std::sort(boxesLeftToRight.begin(), boxesLeftToRight.end(),
         [](const QCheckBox* a, const QCheckBox* b) { return a->x() < b->x(); });
     for (QCheckBox* box : boxesLeftToRight)
         order.push_back(box);
-    order.append({ SlumpChart2, SimNumEdit, StartButton });
+    order.append({ SlumpChart2, SlumpChart });
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

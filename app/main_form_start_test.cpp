@@ -78,23 +78,31 @@ private slots:
         for (int i = 0; i < pages->count(); ++i)
             QCOMPARE(pages->tabText(i), captions[i]);
 
-        // Tab order: the inputs, the pages, the setting check, the marker boxes from left to
-        // right, then the number of runs and the start button.
+        // Tab order: what a run needs in the order it is typed, then the lists, the setting
+        // check and the marker boxes from left to right.
         QStringList order;
         QWidget* first = Edit(form, "PlayNumEdit");
         QWidget* widget = first;
         do {
-            if (widget->focusPolicy() & Qt::TabFocus)
+            // The combo box's own line edit (no name) follows the combo box.
+            if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty())
                 order.push_back(widget->objectName());
             widget = widget->nextInFocusChain();
         } while (widget != first);
-        QCOMPARE(order.first(), QStringLiteral("PlayNumEdit"));
-        QVERIFY(order.indexOf("FlevelComboBox") < order.indexOf("PageControl1"));
-        QVERIFY(order.indexOf("PageControl1") < order.indexOf("FlevelButton"));
+        QCOMPARE(order.mid(0, 5),
+            (QStringList {
+                "PlayNumEdit", "FlevelComboBox", "SimNumEdit", "StartButton", "PageControl1" }));
+        QVERIFY(order.indexOf("PageControl1") < order.indexOf("ResultListView"));
+        QVERIFY(order.indexOf("ResultListView") < order.indexOf("RTCancelListView"));
+        QVERIFY(order.indexOf("RTCancelListView") < order.indexOf("FlevelButton"));
         QVERIFY(order.indexOf("FlevelButton") < order.indexOf("BIGCheckBox"));
         QVERIFY(order.indexOf("TawaraCheckBox") < order.indexOf("MatuCheckBox"));
-        QVERIFY(order.indexOf("HazureCheckBox") < order.indexOf("SimNumEdit"));
-        QVERIFY(order.indexOf("SimNumEdit") < order.indexOf("StartButton"));
+        QVERIFY(order.indexOf("MatuCheckBox") < order.indexOf("HazureCheckBox"));
+        // 開く and 保存 have their usual keys.
+        QCOMPARE(Menu(form, "FileOpenMenu")->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(Menu(form, "FileSaveMenu")->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(Menu(form, "FileOpenMenu")->shortcut().toString(), QStringLiteral("Ctrl+O"));
+        QCOMPARE(Menu(form, "FileSaveMenu")->shortcut().toString(), QStringLiteral("Ctrl+S"));
     }
 
     void startChecks_data()
