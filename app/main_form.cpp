@@ -36,6 +36,11 @@ namespace {
 constexpr int kStatusBarHeight = 21;
 constexpr int kMessagePanelWidth = 450;
 constexpr int kLabel3Right = 149;
+// The hint keeps this far from the window's edge, like the labels beside the inputs.
+constexpr int kLabel3MinLeft = 6;
+// A pixel smaller than the window's font, so that the hint fits between the edge and the
+// setting check button.
+constexpr int kLabel3Pixels = 11;
 
 // Designed places inside the tab pages.
 constexpr QRect kPlayListPlace { 4, 4, 581, 173 };
@@ -234,6 +239,9 @@ void TMainForm::BuildControls()
     FlevelComboBox->setCurrentText(QStringLiteral("1"));
     Label3 = NewLabel(client, QStringLiteral("Label3"), QString(), { kLabel3Right + 1, 36 });
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont hintFont = Label3->font();
+    hintFont.setPixelSize(kLabel3Pixels);
+    Label3->setFont(hintFont);
     QPalette red = Label3->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label3->setPalette(red);
@@ -419,11 +427,12 @@ void TMainForm::SetMessage(const QString& text) { messagePanel->setText(text); }
 
 void TMainForm::SetLabel3Text(const QString& text)
 {
-    // The label keeps its right end and grows to the left, but never past the window's edge:
-    // a text a few pixels too long then runs into the gap before the setting check button.
+    // The label keeps its right end and grows to the left, but never closer to the window's
+    // edge than the other labels: a text a few pixels too long then runs into the gap before
+    // the setting check button.
     Label3->setText(text);
     Label3->adjustSize();
-    Label3->move(std::max(0, kLabel3Right + 1 - Label3->width()), Label3->y());
+    Label3->move(std::max(kLabel3MinLeft, kLabel3Right + 1 - Label3->width()), Label3->y());
 }
 
 void TMainForm::MessagePoint(bool /*hiddenSetting*/) { }

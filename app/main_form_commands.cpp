@@ -244,6 +244,8 @@ void TMainForm::FileOpenMenuClick()
             }
             history = opened.shown.display->history;
             header = opened.file.header;
+            // The setting is known: the hint of a hidden one no longer applies.
+            SetLabel3Text(QString());
             FlevelComboBox->setCurrentText(QString::number(header.setting));
             PlayNumEdit->setText(QString::number(header.normalGames));
             ShowDisplay(opened.shown);
@@ -278,6 +280,7 @@ bool TMainForm::ShowRun(const ShownRun& run, const RunHeader& runHeader)
         return false;
     history = run.display->history;
     header = runHeader;
+    SetLabel3Text(QString());
     FlevelComboBox->setCurrentText(QString::number(header.setting));
     PlayNumEdit->setText(QString::number(header.normalGames));
     ShowDisplay(run);

@@ -280,11 +280,11 @@ private slots:
         Start(form, "200", "?", "1");
         QCOMPARE(form.findChild<QLabel*>("Label3")->text(),
             QStringLiteral("終了時に設定が確認できます。"));
-        // The hint ends at x = 149 unless that would cut off its start; it never reaches the
-        // button beside it.
+        // The hint ends at x = 149, keeps off the window's edge and never reaches the button
+        // beside it.
         const QRect hint = form.findChild<QLabel*>("Label3")->geometry();
-        QVERIFY(hint.left() >= 0);
-        QVERIFY(hint.right() == 149 || hint.left() == 0);
+        QVERIFY2(hint.left() >= 4, qPrintable(QString::number(hint.left())));
+        QCOMPARE(hint.right(), 149);
         QVERIFY(hint.right() < Button(form, "FlevelButton")->x());
         QVERIFY(hint.width() >= form.findChild<QLabel*>("Label3")->fontMetrics().horizontalAdvance(
                     QStringLiteral("終了時に設定が確認できます。")));
@@ -300,6 +300,23 @@ private slots:
         Start(form, "200", Setting(form)->currentText(), "1");
         QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
         QCOMPARE(form.Machine().GetSetting(), drawn);
+
+        // A run of a known setting shown from elsewhere (an analysis's run played again), or
+        // a file opened, leaves no hint of a hidden one behind.
+        for (const bool opened : { false, true }) {
+            Start(form, "100", "?", "1");
+            QVERIFY(!form.findChild<QLabel*>("Label3")->text().isEmpty());
+            if (opened) {
+                dialogs.saveAnswers = { Path("known.hbx") };
+                Trigger(form, "FileSaveMenu");
+                dialogs.openAnswers = { Path("known.hbx") };
+                Trigger(form, "FileOpenMenu");
+            } else {
+                auto replayed = std::make_shared<GameHistory>(PlayAlone(300, { false, 4 }, 1)[0]);
+                QVERIFY(form.ShowRun(PrepareShownRun(replayed), { 4, 300 }));
+            }
+            QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
+        }
     }
 
     void enterStarts_data()
