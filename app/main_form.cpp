@@ -401,9 +401,11 @@ void TMainForm::PlaceControls()
     ListView(kListPlay)->setGeometry(layout.PageList(kPlayListPlace));
     ListView(kListBonus)->setGeometry(layout.PageList(kBonusListPlace));
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        ListView(static_cast<ListIndex>(kListRen + t))
-            ->setGeometry(layout.TableList(kTableListPlaces[t]));
-        pieAreas[t]->setGeometry(layout.PieArea(kPiePlace));
+        ReportList* list = lists[kListRen + t];
+        const QRect place = layout.TableList(kTableListPlaces[t], list->ColumnsWidth(), kPiePlace);
+        list->View()->setGeometry(place);
+        pieAreas[t]->setGeometry(layout.PieArea(kPiePlace,
+            place.width() - layout.TableList(kTableListPlaces[t], 0, kPiePlace).width()));
     }
 }
 
@@ -448,7 +450,6 @@ void TMainForm::ClearDisplays()
     shown = {};
 }
 
-
 void TMainForm::ShowDisplay(const ShownRun& run)
 {
     ClearDisplays();
@@ -457,8 +458,14 @@ void TMainForm::ShowDisplay(const ShownRun& run)
     for (std::size_t l = 0; l < kListCount; ++l) {
         const auto list = static_cast<ListIndex>(l);
         lists[list]->Show(RunListTable(shown.display, list));
-        lists[list]->FitColumns(display.widestTexts[list]);
+        // The tables' few cells are all known: each column is as wide as its text, and the
+        // table takes the room beside its pie that its columns need.
+        if (list >= kListRen)
+            lists[list]->SizeColumnsToText(display.widestTexts[list]);
+        else
+            lists[list]->FitColumns(display.widestTexts[list]);
     }
+    PlaceControls();
     // The bonus list scrolls down by 10 pixels for every bonus whose yield is known.
     QAbstractItemView* bonuses = ListView(kListBonus);
     bonuses->doItemsLayout();

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeView>
 #include <string>
 
 // The report lists of a run: what they hold, copy and export.
@@ -129,6 +132,47 @@ private slots:
         }
         // Users can drag a column wider.
         QCOMPARE(plays->Header()->sectionResizeMode(6), QHeaderView::Interactive);
+    }
+
+    void tablesShowEveryColumnAtTheDesignedSize_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("1G連情報") << int(kListRen);
+        QTest::newRow("小役出現率") << int(kListKoyaku);
+        QTest::newRow("モード別滞在率") << int(kListModeStay);
+        QTest::newRow("RT解除情報") << int(kListRtCancel);
+    }
+
+    void tablesShowEveryColumnAtTheDesignedSize()
+    {
+        QFETCH(int, list);
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Start(form, "20000", "6", "1");
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        pages->setCurrentIndex(list);
+        QApplication::processEvents();
+        auto* view = static_cast<QTreeView*>(form.ListView(static_cast<ListIndex>(list)));
+        QHeaderView* header = view->header();
+        // The first column is as wide as its widest caption, and every column fits the view.
+        const QFontMetrics metrics = view->fontMetrics();
+        int widest = 0;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            widest = std::max(
+                widest, metrics.horizontalAdvance(view->model()->index(row, 0).data().toString()));
+        QVERIFY(header->sectionSize(0) >= widest);
+        QVERIFY2(header->sectionSize(0) <= widest + 30,
+            qPrintable(QString::number(header->sectionSize(0))));
+        int total = 0;
+        QStringList sizes;
+        for (int c = 0; c < header->count(); ++c) {
+            total += header->sectionSize(c);
+            sizes.push_back(QString::number(header->sectionSize(c)));
+        }
+        QVERIFY2(total <= view->viewport()->width(),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(sizes.join('+')).arg(view->viewport()->width())));
     }
 };
 

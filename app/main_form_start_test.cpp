@@ -232,7 +232,12 @@ private slots:
             for (std::size_t c = 0; c < want.columns.size(); ++c) {
                 QCOMPARE(table->headerData(static_cast<int>(c), Qt::Horizontal).toString(),
                     Text(want.columns[c].header));
-                QVERIFY(view->header()->sectionSize(static_cast<int>(c)) >= want.columns[c].width);
+                // Each column as wide as its header and every cell, so that none is cut.
+                const int section = view->header()->sectionSize(static_cast<int>(c));
+                QVERIFY(section > view->header()->fontMetrics().horizontalAdvance(
+                            Text(want.columns[c].header)));
+                for (const auto& row : want.rows)
+                    QVERIFY(section > view->fontMetrics().horizontalAdvance(Text(row[c])));
             }
             for (std::size_t r = 0; r < want.rows.size(); ++r)
                 for (std::size_t c = 0; c < want.columns.size(); ++c)

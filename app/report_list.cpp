@@ -91,25 +91,47 @@ void ReportList::Clear() { model->Clear(); }
 
 const TextTable& ReportList::Table() const { return model->Table(); }
 
-void ReportList::FitColumns(const std::vector<std::vector<std::string>>& widestTexts)
+int ReportList::TextWidth(
+    std::size_t column, const std::vector<std::vector<std::string>>& widestTexts) const
 {
-    QHeaderView* header = Header();
     const QFontMetrics cells = view->fontMetrics();
-    const QFontMetrics headers = header->fontMetrics();
+    const QFontMetrics headers = Header()->fontMetrics();
     // The item's text margins on both sides, and a few pixels so that nothing is cut off.
     const int margin
         = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
-    const std::vector<ListColumn>& columns = model->Columns();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        int width = headers.horizontalAdvance(FromStd(columns[c].header)) + margin;
-        if (c < widestTexts.size()) {
-            for (const std::string& text : widestTexts[c])
-                width = std::max(width, cells.horizontalAdvance(FromStd(text)) + margin);
-        }
+    int width = headers.horizontalAdvance(FromStd(model->Columns()[column].header)) + margin;
+    if (column < widestTexts.size()) {
+        for (const std::string& text : widestTexts[column])
+            width = std::max(width, cells.horizontalAdvance(FromStd(text)) + margin);
+    }
+    return width;
+}
+
+void ReportList::FitColumns(const std::vector<std::vector<std::string>>& widestTexts)
+{
+    QHeaderView* header = Header();
+    for (std::size_t c = 0; c < model->Columns().size(); ++c) {
+        const int width = TextWidth(c, widestTexts);
         const int section = static_cast<int>(c);
         if (width > header->sectionSize(section))
             header->resizeSection(section, width);
     }
+}
+
+void ReportList::SizeColumnsToText(const std::vector<std::vector<std::string>>& widestTexts)
+{
+    QHeaderView* header = Header();
+    for (std::size_t c = 0; c < model->Columns().size(); ++c)
+        header->resizeSection(static_cast<int>(c), TextWidth(c, widestTexts));
+}
+
+int ReportList::ColumnsWidth() const
+{
+    const QHeaderView* header = Header();
+    int width = 2 * view->frameWidth();
+    for (int c = 0; c < header->count(); ++c)
+        width += header->sectionSize(c);
+    return width;
 }
 
 void ReportList::Copy()
