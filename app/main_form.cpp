@@ -464,6 +464,8 @@ void TMainForm::ShowDisplay(const ShownRun& run)
             lists[list]->SizeColumnsToText(display.widestTexts[list]);
         else
             lists[list]->FitColumns(display.widestTexts[list]);
+        // A new run is read from its first row.
+        ListView(list)->scrollToTop();
     }
     PlaceControls();
     // The bonus list scrolls down by 10 pixels for every bonus whose yield is known.

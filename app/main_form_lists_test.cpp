@@ -134,6 +134,27 @@ private slots:
         QCOMPARE(plays->Header()->sectionResizeMode(6), QHeaderView::Interactive);
     }
 
+    void aNewRunIsShownFromItsFirstRow()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        Start(form, "3000", "2", "1");
+        auto* plays = static_cast<OwnerDataListView*>(form.ListView(kListPlay));
+        plays->verticalScrollBar()->setValue(plays->verticalScrollBar()->maximum());
+        QVERIFY(plays->FirstVisibleRow() > 1000);
+        Start(form, "2500", "2", "1");
+        QCOMPARE(plays->FirstVisibleRow(), 0);
+        QCOMPARE(plays->verticalScrollBar()->value(), 0);
+
+        // And so is a file opened.
+        dialogs.saveAnswers = { Path("top.hbx") };
+        Trigger(form, "FileSaveMenu");
+        plays->verticalScrollBar()->setValue(plays->verticalScrollBar()->maximum());
+        dialogs.openAnswers = { Path("top.hbx") };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(plays->FirstVisibleRow(), 0);
+    }
+
     void tablesShowEveryColumnAtTheDesignedSize_data()
     {
         QTest::addColumn<int>("list");
