@@ -71,7 +71,19 @@ ChartView::ChartView(QWidget* parent)
     title->hide();
     title->setPos(kMargin + 2, 3);
     UpdateMargins();
-    connect(c, &QChart::plotAreaChanged, this, [this] {
+    connect(c, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+        // The self-scaling ranges were fitted to the ticks that the plot's size holds: a plot
+        // of another size (the first layout of a chart on a page not shown before, a window made
+        // larger) fits them again, unless the user has zoomed.
+        if (!zoomed && !refitting && plot.size() != fittedPlotSize) {
+            refitting = true;
+            fittedPlotSize = plot.size();
+            const std::array<AxisRange, 3> before { axes[0].home, axes[1].home, axes[2].home };
+            FitHomeRanges();
+            if (before != std::array<AxisRange, 3> { axes[0].home, axes[1].home, axes[2].home })
+                ResetView();
+            refitting = false;
+        }
         for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight })
             UpdateTicks(side);
         PlaceLegend();
@@ -324,6 +336,7 @@ void ChartView::DataChanged()
 
 void ChartView::FitHomeRanges()
 {
+    fittedPlotSize = chart()->plotArea().size();
     for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight }) {
         AxisState& state = axes[Index(side)];
         if (state.axis == nullptr || !state.autoScaled)

@@ -6,6 +6,7 @@
 
 #include <QChartView>
 #include <QPoint>
+#include <QSizeF>
 #include <array>
 #include <memory>
 #include <vector>
@@ -156,6 +157,9 @@ private:
     SeriesLegendItem* legend;
     bool legendEnabled = false;
     bool zoomed = false;
+    // The plot's size when the self-scaling ranges were last fitted.
+    QSizeF fittedPlotSize;
+    bool refitting = false;
     int refreshHold = 0;
     QRubberBand* rubberBand;
     QVariantAnimation* zoomAnimation;

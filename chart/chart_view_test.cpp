@@ -88,6 +88,7 @@ private slots:
     void contextMenuIsSwallowed();
     void zoomRedrawsTheLineAtFullDetail();
     void resizeRedrawsForTheNewWidth();
+    void aResizedChartFitsItsRangesAgain();
     void noAxisLabelIsCutShort_data();
     void noAxisLabelIsCutShort();
 };
@@ -252,6 +253,40 @@ void ChartViewTest::resizeRedrawsForTheNewWidth()
     QApplication::processEvents();
     // 1,000 games on about 850 columns: most columns hold one game, so most games are drawn.
     QVERIFY(c.line->Line()->count() > 800);
+}
+
+void ChartViewTest::aResizedChartFitsItsRangesAgain()
+{
+    // Fitted on a short plot, then made tall (a page shown for the first time, a window made
+    // larger): the left axis is fitted again to the ticks the tall plot holds, as a chart fed at
+    // that size is.
+    const auto feed = [](Chart& c) {
+        auto points = std::make_shared<std::vector<ChartPoint>>();
+        for (std::int32_t g = 1; g <= 1'000; ++g)
+            points->push_back({ g, g % 2 == 0 ? -137 : 263 });
+        c.line->SetData(*points, points);
+    };
+    Chart resized;
+    feed(resized);
+    resized.view.DataChanged();
+    const AxisRange shortRange = resized.Range(AxisSide::kLeft);
+    resized.view.resize(597, 600);
+    QApplication::processEvents();
+
+    Chart fed;
+    fed.view.resize(597, 600);
+    QApplication::processEvents();
+    feed(fed);
+    fed.view.DataChanged();
+    QVERIFY(fed.Range(AxisSide::kLeft) != shortRange);
+    QCOMPARE(resized.Range(AxisSide::kLeft), fed.Range(AxisSide::kLeft));
+    QCOMPARE(resized.view.HomeRange(AxisSide::kLeft), fed.view.HomeRange(AxisSide::kLeft));
+
+    // A zoomed view stays where the user put it.
+    resized.view.ZoomTo({ 100, 200, -50, 50 });
+    resized.view.resize(597, 300);
+    QApplication::processEvents();
+    QCOMPARE(resized.Range(AxisSide::kLeft), (AxisRange { -50, 50 }));
 }
 
 void ChartViewTest::noAxisLabelIsCutShort_data()
