@@ -1,9 +1,12 @@
 #include "app/app_test_util.h"
 #include "app/chart_export.h"
+#include "app/export_files.h"
 #include "app/fake_dialogs_test_util.h"
 #include "chart/chart_view.h"
 
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -55,6 +58,59 @@ class ChartExportTest : public QObject
     Q_OBJECT
 
 private slots:
+    void svgNamesFontsEveryViewerFinds_data()
+    {
+        QTest::addColumn<QString>("svg");
+        QTest::addColumn<QString>("drawnWith");
+        QTest::addColumn<QString>("expected");
+        const QString ipa = QStringLiteral("'IPAPGothic', 'IPAGothic', sans-serif");
+        QTest::newRow("substituted")
+            << QStringLiteral("<text font-family=\"ＭＳ Ｐゴシック\" font-size=\"12\">1</text>")
+            << QStringLiteral("IPAPGothic")
+            << QStringLiteral("<text font-family=\"%1\" font-size=\"12\">1</text>").arg(ipa);
+        QTest::newRow("another system's font")
+            << QStringLiteral("<g font-family=\"MS UI Gothic\"/>")
+            << QStringLiteral("Noto Sans CJK JP")
+            << QStringLiteral("<g font-family=\"'Noto Sans CJK JP', %1\"/>").arg(ipa);
+        QTest::newRow("unknown")
+            << QStringLiteral("<g font-family=\"x\"/><g font-family=\"y\"/>") << QString()
+            << QStringLiteral("<g font-family=\"%1\"/><g font-family=\"%1\"/>").arg(ipa);
+        QTest::newRow("no font") << QStringLiteral("<svg><path d=\"M0 0\"/></svg>") << QString()
+                                 << QStringLiteral("<svg><path d=\"M0 0\"/></svg>");
+    }
+
+    void svgNamesFontsEveryViewerFinds()
+    {
+        QFETCH(QString, svg);
+        QFETCH(QString, drawnWith);
+        QFETCH(QString, expected);
+        const QByteArray portable
+            = WithPortableFonts(svg.toUtf8(), [&](const QString&) { return drawnWith; });
+        QCOMPARE(QString::fromUtf8(portable), expected);
+    }
+
+    void anExportedSvgNamesNoFontOfAnotherSystem()
+    {
+        QTemporaryDir folder;
+        FakeDialogs dialogs;
+        ChartExport exporter;
+        PagedCharts w;
+        w.charts[0]->SetTitle(
+            QStringLiteral("スランプグラフ"), QFont(QStringLiteral("MS UI Gothic")), Qt::black);
+        dialogs.exportAnswers = { { folder.filePath("chart.svg"), 1 } };
+        exporter.Export(dialogs, w.charts[0], QStringLiteral("chart"));
+        QFile file(folder.filePath("chart.svg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        QVERIFY(svg.contains(QStringLiteral("スランプグラフ")));
+        QVERIFY(!svg.contains(QStringLiteral("MS UI Gothic")));
+        const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+        int families = 0;
+        for (auto it = family.globalMatch(svg); it.hasNext(); ++families)
+            QVERIFY(it.next().captured(1).endsWith(QStringLiteral("'IPAGothic', sans-serif")));
+        QVERIFY(families > 0);
+    }
+
     void aChartOnAPageNeverShownExportsAsShown()
     {
         QTemporaryDir folder;
