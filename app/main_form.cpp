@@ -443,11 +443,14 @@ void TMainForm::Timer1Timer() { clockPanel->setText(::ClockText(QDateTime::curre
 
 void TMainForm::ClearDisplays()
 {
+    // The lists and charts let go of the run first, so that what the display held is freed
+    // away from this thread.
+    ShownRun old = std::exchange(shown, {});
     for (ReportList* list : lists)
         list->Clear();
     charts->Clear();
     ResultLabel->clear();
-    shown = {};
+    ReleaseAway(std::move(old));
 }
 
 void TMainForm::ShowDisplay(const ShownRun& run)

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeView>
+#include <atomic>
 
 // Starting runs and batches from the inputs: the checks of the inputs, what a run shows, the
 // machine and setting it leaves, cancel and failure.
@@ -322,6 +324,24 @@ private slots:
             }
             QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
         }
+    }
+
+    void aRunNoLongerShownIsFreedAwayFromTheWindow()
+    {
+        // Freeing the history and results of a long run takes the system a while: the window's
+        // thread does not wait for it when the next run replaces it.
+        TMainForm form(dialogs, shell, kSeed);
+        std::atomic<QThread*> freedOn { nullptr };
+        auto history = std::shared_ptr<GameHistory>(
+            new GameHistory(PlayAlone(2000, { false, 3 }, 1)[0]), [&freedOn](GameHistory* gone) {
+                delete gone;
+                freedOn = QThread::currentThread();
+            });
+        QVERIFY(form.ShowRun(PrepareShownRun(history), { 3, 2000 }));
+        history.reset();
+        Start(form, "1000", "2", "1");
+        QTRY_VERIFY(freedOn.load() != nullptr);
+        QVERIFY(freedOn.load() != QThread::currentThread());
     }
 
     void enterStarts_data()
