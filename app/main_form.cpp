@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "app/owner_data_list_view.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
 #include "app/window_layout.h"
@@ -288,7 +289,9 @@ void TMainForm::BuildControls()
     QWidget* TabSheet1 = addPage(QStringLiteral("TabSheet1"), QStringLiteral("PLAY情報"));
     addList(kListPlay, ReportList::Length::kAnyLength, TabSheet1, "ResultListView", kPlayListPlace);
     QWidget* TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("ボーナス情報"));
-    addList(kListBonus, ReportList::Length::kShort, TabSheet2, "BListView", kBonusListPlace);
+    // A long run has hundreds of thousands of bonuses: the bonus list, too, asks for the rows
+    // on screen only, instead of laying out every row on the window's thread.
+    addList(kListBonus, ReportList::Length::kAnyLength, TabSheet2, "BListView", kBonusListPlace);
 
     struct TablePage
     {
@@ -471,11 +474,12 @@ void TMainForm::ShowDisplay(const ShownRun& run)
         ListView(list)->scrollToTop();
     }
     PlaceControls();
-    // The bonus list scrolls down by 10 pixels for every bonus whose yield is known.
-    QAbstractItemView* bonuses = ListView(kListBonus);
+    // The bonus list scrolls down by 10 pixels for every bonus whose yield is known; it scrolls
+    // by whole rows.
+    auto* bonuses = static_cast<OwnerDataListView*>(ListView(kListBonus));
     bonuses->doItemsLayout();
-    bonuses->verticalScrollBar()->setValue(
-        static_cast<int>(std::min<std::int64_t>(display.completedBonuses * 10, INT_MAX)));
+    bonuses->verticalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(
+        display.completedBonuses * 10 / std::max(1, bonuses->RowHeight()), INT_MAX)));
 
     charts->Show(shown.charts);
 

@@ -155,6 +155,25 @@ private slots:
         QCOMPARE(plays->FirstVisibleRow(), 0);
     }
 
+    void bonusListOpensPastTheBonusesWhoseYieldIsKnown()
+    {
+        // Ten pixels for every completed bonus, in whole rows; any number of bonuses is shown
+        // without a row of the list being laid out on the window's thread.
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        Start(form, "20000", "6", "1");
+        const Results results = ComputeResults(form.History());
+        const auto completed = std::count_if(results.bonusRows.begin(), results.bonusRows.end(),
+            [](const BonusRow& row) { return !row.cells.back().empty(); });
+        auto* bonuses = qobject_cast<OwnerDataListView*>(form.ListView(kListBonus));
+        QVERIFY(bonuses != nullptr);
+        QCOMPARE(bonuses->model()->rowCount(), static_cast<int>(results.bonusRows.size()));
+        const int expected = std::min(static_cast<int>(completed * 10 / bonuses->RowHeight()),
+            bonuses->verticalScrollBar()->maximum());
+        QVERIFY(expected > 0);
+        QCOMPARE(bonuses->FirstVisibleRow(), expected);
+    }
+
     void tablesShowEveryColumnAtTheDesignedSize_data()
     {
         QTest::addColumn<int>("list");

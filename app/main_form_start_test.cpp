@@ -253,9 +253,9 @@ private slots:
         for (std::size_t c = 0; c < PlayListTexts::kColumnCount; ++c)
             QVERIFY(playView->Header()->sectionSize(static_cast<int>(c))
                 >= PlayListTexts::kColumns[c].width);
-        auto* bonusView = form.findChild<QTreeView*>("BListView");
+        auto* bonusView = form.findChild<OwnerDataListView*>("BListView");
         for (std::size_t c = 0; c < kBonusListColumnCount; ++c)
-            QVERIFY(bonusView->header()->sectionSize(static_cast<int>(c))
+            QVERIFY(bonusView->Header()->sectionSize(static_cast<int>(c))
                 >= kBonusListColumns[c].width);
     }
 
