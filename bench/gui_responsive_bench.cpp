@@ -15,11 +15,24 @@
 #include <QTranslator>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kProbeMs = 5;
+
+// The process's resident memory, in megabytes.
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE))
+        / (1024.0 * 1024.0);
+}
 
 // The longest gap between the ticks of a timer, and when it ended.
 struct Gaps
@@ -60,6 +73,7 @@ void BM_LongestGapDuringARun(benchmark::State& state)
     double longestEndMs = 0;
     double longestTickMs = 0;
     double toResultsMs = 0;
+    double residentMegabytes = 0;
     for (auto _ : state) {
         TMainForm form(dialogs, shell, 20240601u);
         form.findChild<QLineEdit*>("PlayNumEdit")->setText(QString::number(state.range(0)));
@@ -81,7 +95,10 @@ void BM_LongestGapDuringARun(benchmark::State& state)
         // The tick after the results are on the window closes the measurement.
         QObject::connect(&form, &TMainForm::CommandFinished, [&] {
             toResultsMs = static_cast<double>(clock.elapsed());
-            QTimer::singleShot(150, &loop, &QEventLoop::quit);
+            QTimer::singleShot(150, &loop, [&] {
+                residentMegabytes = ResidentMegabytes();
+                loop.quit();
+            });
         });
         gaps.Start();
         ticks.Start();
@@ -98,6 +115,9 @@ void BM_LongestGapDuringARun(benchmark::State& state)
     state.counters["longest_gap_end_ms"] = longestEndMs;
     state.counters["longest_clock_gap_ms"] = longestTickMs;
     state.counters["start_to_results_ms"] = toResultsMs;
+    // What the window holds 150 ms after the run is shown (for a run that replaced another,
+    // with whatever of the other has not been freed yet).
+    state.counters["resident_MB"] = residentMegabytes;
 }
 BENCHMARK(BM_LongestGapDuringARun)
     ->Args({ 10'000'000, 1 })
