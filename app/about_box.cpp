@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include "app/dialogs.h"
 #include "app/link_label.h"
 #include "app/links.h"
 #include "app/shell.h"
@@ -22,8 +23,9 @@ QLabel* PlacedLabel(QLabel* label, const QString& name, QPoint place)
 
 } // namespace
 
-TAboutBox::TAboutBox(Shell& shellToUse, QWidget* parent)
+TAboutBox::TAboutBox(Dialogs& dialogsToUse, Shell& shellToUse, QWidget* parent)
     : QDialog(parent)
+    , dialogs(dialogsToUse)
     , shell(shellToUse)
 {
     setObjectName(QStringLiteral("AboutBox"));
@@ -45,7 +47,7 @@ TAboutBox::TAboutBox(Shell& shellToUse, QWidget* parent)
 
     ProductName = PlacedLabel(
         new QLabel(QStringLiteral("Zoruravuv"), Panel1), QStringLiteral("ProductName"), { 88, 16 });
-    Version = PlacedLabel(new QLabel(QStringLiteral("Version1.0.8.0"), Panel1),
+    Version = PlacedLabel(new QLabel(QStringLiteral("Version 1.0.8.0"), Panel1),
         QStringLiteral("Version"), { 88, 40 });
     NoticeLabel = PlacedLabel(new QLabel(QStringLiteral("Programmed by"), Panel1),
         QStringLiteral("NoticeLabel"), { 52, 80 });
@@ -78,6 +80,12 @@ void TAboutBox::ShowCentred()
     move(frame.topLeft());
 }
 
-void TAboutBox::Label1Click() { shell.Open(QUrl(kHomePageUrl)); }
+void TAboutBox::Label1Click() { Open(QUrl(kHomePageUrl)); }
 
-void TAboutBox::Label2Click() { shell.Open(QUrl(kAuthorMailUrl)); }
+void TAboutBox::Label2Click() { Open(QUrl(kAuthorMailUrl)); }
+
+void TAboutBox::Open(const QUrl& target)
+{
+    if (!shell.Open(target))
+        dialogs.ShowGeneralError(this, CannotOpenText(target));
+}

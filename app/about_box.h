@@ -4,6 +4,8 @@
 
 class QLabel;
 class QPushButton;
+class QUrl;
+class Dialogs;
 class LinkLabel;
 class Shell;
 
@@ -13,7 +15,8 @@ class TAboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TAboutBox(Shell& shell, QWidget* parent = nullptr);
+    // A link the shell cannot open is reported through `dialogs`.
+    TAboutBox(Dialogs& dialogs, Shell& shell, QWidget* parent = nullptr);
 
     // Places the box in the middle of the screen it is on.
     void ShowCentred();
@@ -22,6 +25,9 @@ public:
     void Label2Click();
 
 private:
+    void Open(const QUrl& target);
+
+    Dialogs& dialogs;
     Shell& shell;
     QLabel* ProgramIcon;
     QLabel* ProductName;

@@ -35,19 +35,24 @@ bool ChooseFile(QFileDialog& dialog, QString& fileName)
     return true;
 }
 
-// Neither dialog adds an extension, asks before overwriting or insists that the file exists: the
-// commands report what they could not do.
 bool RunFileDialog(QWidget* parent, FileDialogState& state, QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(kFileFilter);
+    SetUpFileDialog(dialog, state, mode);
     return ChooseFile(dialog, state.fileName);
 }
 
 } // namespace
+
+void SetUpFileDialog(
+    QFileDialog& dialog, const FileDialogState& state, QFileDialog::AcceptMode mode)
+{
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite,
+        mode != QFileDialog::AcceptSave || !state.askBeforeReplacing);
+    dialog.setNameFilter(kFileFilter);
+}
 
 void QtDialogs::ShowInputError(QWidget* parent, const QString& text)
 {
@@ -57,6 +62,11 @@ void QtDialogs::ShowInputError(QWidget* parent, const QString& text)
 void QtDialogs::ShowGeneralError(QWidget* parent, const QString& text)
 {
     ShowBox(parent, QMessageBox::Critical, QStringLiteral("Zoruravuv"), text);
+}
+
+void QtDialogs::ShowNotice(QWidget* parent, const QString& text)
+{
+    ShowBox(parent, QMessageBox::Information, QStringLiteral("Zoruravuv"), text);
 }
 
 bool QtDialogs::RunOpenDialog(QWidget* parent, FileDialogState& state)

@@ -2,6 +2,7 @@
 
 #include "app/shell.h"
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +10,12 @@ class QWidget;
 class TAboutBox;
 
 // A file dialog's remembered file name: the name it starts with next time ("*.hbx" at first),
-// replaced by the name the user accepts.
+// replaced by the name the user accepts; and whether the save dialog asks before an existing
+// file of the chosen name is replaced (a save does, a batch, which writes other names, not).
 struct FileDialogState
 {
     QString fileName = QStringLiteral("*.hbx");
+    bool askBeforeReplacing = false;
 };
 
 // An export's save dialog: the file types offered (for example "CSVファイル (*.csv)"), the index
@@ -36,6 +39,13 @@ public:
     // The general error box: caption "Zoruravuv", stop icon, one "OK" button. `text` is shown
     // as it is; GeneralErrorText adds the full stop.
     virtual void ShowGeneralError(QWidget* parent, const QString& text) = 0;
+    // A notice that is not an error (what a command left undone, and why): caption
+    // "Zoruravuv", information icon, one "OK" button. Dialogs without a box of their own for it
+    // show it as a general error.
+    virtual void ShowNotice(QWidget* parent, const QString& text)
+    {
+        ShowGeneralError(parent, text);
+    }
     // The open and save dialogs (filter "Zoruravuvファイル (*.hbx)"). They start with
     // state.fileName; on acceptance they store the chosen name there and return true.
     virtual bool RunOpenDialog(QWidget* parent, FileDialogState& state) = 0;
@@ -54,11 +64,18 @@ class QtDialogs final : public Dialogs
 public:
     void ShowInputError(QWidget* parent, const QString& text) override;
     void ShowGeneralError(QWidget* parent, const QString& text) override;
+    void ShowNotice(QWidget* parent, const QString& text) override;
     bool RunOpenDialog(QWidget* parent, FileDialogState& state) override;
     bool RunSaveDialog(QWidget* parent, FileDialogState& state) override;
     void ShowAboutBox(TAboutBox& box) override;
     bool RunExportDialog(QWidget* parent, ExportDialogState& state) override;
 };
+
+// Sets up the open (AcceptOpen) or save dialog of a simulation file: its filter, and whether it
+// asks before replacing a file (a save dialog with state.askBeforeReplacing). Neither adds an
+// extension or insists that the file exists: the commands report what they could not do.
+void SetUpFileDialog(
+    QFileDialog& dialog, const FileDialogState& state, QFileDialog::AcceptMode mode);
 
 // The extension of a file-type filter without its dot: "csv" for "CSVファイル (*.csv)".
 QString FilterSuffix(const QString& filter);

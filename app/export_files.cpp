@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QSvgGenerator>
 #include <QWidget>
 
@@ -29,6 +33,39 @@ int ChosenExportType(const ExportDialogState& state)
     return state.filterIndex;
 }
 
+std::optional<QString> PipeRefusal(const QString& path)
+{
+    if (!IsPipe(QFile::encodeName(path).toStdString()))
+        return std::nullopt;
+    return QStringLiteral("ファイル「%1」に保存できませんでした: パイプです。").arg(path);
+}
+
+QByteArray WithPortableFonts(
+    const QByteArray& svg, const std::function<QString(const QString& family)>& drawnWith)
+{
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    const QString text = QString::fromUtf8(svg);
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (auto it = family.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QStringList families;
+        for (const QString& name : { drawnWith(match.captured(1)), QStringLiteral("IPAPGothic"),
+                 QStringLiteral("IPAGothic") }) {
+            const QString quoted = QLatin1Char('\'') + name + QLatin1Char('\'');
+            if (!name.isEmpty() && !families.contains(quoted))
+                families.push_back(quoted);
+        }
+        families.push_back(QStringLiteral("sans-serif"));
+        out += QStringView(text).mid(from, match.capturedStart() - from);
+        out += QStringLiteral("font-family=\"%1\"").arg(families.join(QStringLiteral(", ")));
+        from = match.capturedEnd();
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
+}
+
 std::optional<QString> SaveWidgetImage(QWidget* widget, const QString& path, bool svg)
 {
     // The image is made in memory, then written as every file of the program is written.
@@ -48,6 +85,10 @@ std::optional<QString> SaveWidgetImage(QWidget* widget, const QString& path, boo
             widget->render(&painter);
             made = painter.end();
         }
+        bytes = WithPortableFonts(bytes, [](const QString& name) {
+            // The family Qt drew with: the window's fonts are substitutions of this system's.
+            return QFontInfo(QFont(name)).family();
+        });
     } else {
         made = widget->grab().save(&buffer, "PNG");
     }

@@ -29,6 +29,7 @@ public:
     {
         boxes.push_back({ QStringLiteral("Zoruravuv"), text });
     }
+    void ShowNotice(QWidget*, const QString& text) override { notices.push_back(text); }
     // A null answer cancels the dialog; so does a missing one.
     bool RunOpenDialog(QWidget*, FileDialogState& state) override
     {
@@ -36,6 +37,7 @@ public:
     }
     bool RunSaveDialog(QWidget*, FileDialogState& state) override
     {
+        saveAskedBeforeReplacing = state.askBeforeReplacing;
         return Answer(saveAnswers, saveNamesShown, state);
     }
     void ShowAboutBox(TAboutBox&) override { ++aboutShown; }
@@ -52,6 +54,9 @@ public:
     }
 
     QList<Box> boxes;
+    QStringList notices;
+    // The last save dialog's question before replacing a file.
+    bool saveAskedBeforeReplacing = false;
     QList<std::pair<QString, int>> exportAnswers;
     QStringList exportNamesShown;
     QStringList openAnswers;

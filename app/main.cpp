@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
         app.SetDialogs(&dialogs);
 
         TMainForm form(dialogs, shell);
-        TAboutBox aboutBox(shell, &form);
+        TAboutBox aboutBox(dialogs, shell, &form);
         form.SetAboutBox(&aboutBox);
         form.show();
         return Application::exec();

@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include "app/owner_data_list_view.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
 #include "app/window_layout.h"
@@ -36,6 +37,11 @@ namespace {
 constexpr int kStatusBarHeight = 21;
 constexpr int kMessagePanelWidth = 450;
 constexpr int kLabel3Right = 149;
+// The hint keeps this far from the window's edge, like the labels beside the inputs.
+constexpr int kLabel3MinLeft = 6;
+// A pixel smaller than the window's font, so that the hint fits between the edge and the
+// setting check button.
+constexpr int kLabel3Pixels = 11;
 
 // Designed places inside the tab pages.
 constexpr QRect kPlayListPlace { 4, 4, 581, 173 };
@@ -96,6 +102,8 @@ TMainForm::TMainForm(
 {
     setObjectName(QStringLiteral("MainForm"));
     windows = std::make_unique<WindowOpener>(dialogs, shell, this);
+    // The save dialog starts with a name to keep (a batch inserts its runs' numbers into it).
+    saveDialog.fileName = QStringLiteral("zoruravuv.hbx");
     setWindowTitle(QStringLiteral("Zoruravuv"));
 
     BuildMenus();
@@ -172,6 +180,10 @@ void TMainForm::BuildMenus()
     N3->setObjectName(QStringLiteral("N3"));
     N4->setObjectName(QStringLiteral("N4"));
     FileSaveMenu->setEnabled(false);
+    // The installer is a program of another system: the item works only where it can start.
+    JWord1->setEnabled(CanRunProgram(InstallerPath()));
+    FileOpenMenu->setShortcut(QKeySequence::Open);
+    FileSaveMenu->setShortcut(QKeySequence::Save);
 
     QAction* exportList = FileExportMenu->addAction(QStringLiteral("一覧表(&L)..."));
     exportList->setObjectName(QStringLiteral("FileExportListMenu"));
@@ -228,6 +240,9 @@ void TMainForm::BuildControls()
     FlevelComboBox->setCurrentText(QStringLiteral("1"));
     Label3 = NewLabel(client, QStringLiteral("Label3"), QString(), { kLabel3Right + 1, 36 });
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont hintFont = Label3->font();
+    hintFont.setPixelSize(kLabel3Pixels);
+    Label3->setFont(hintFont);
     QPalette red = Label3->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label3->setPalette(red);
@@ -274,7 +289,9 @@ void TMainForm::BuildControls()
     QWidget* TabSheet1 = addPage(QStringLiteral("TabSheet1"), QStringLiteral("PLAY情報"));
     addList(kListPlay, ReportList::Length::kAnyLength, TabSheet1, "ResultListView", kPlayListPlace);
     QWidget* TabSheet2 = addPage(QStringLiteral("TabSheet2"), QStringLiteral("ボーナス情報"));
-    addList(kListBonus, ReportList::Length::kShort, TabSheet2, "BListView", kBonusListPlace);
+    // A long run has hundreds of thousands of bonuses: the bonus list, too, asks for the rows
+    // on screen only, instead of laying out every row on the window's thread.
+    addList(kListBonus, ReportList::Length::kAnyLength, TabSheet2, "BListView", kBonusListPlace);
 
     struct TablePage
     {
@@ -354,16 +371,18 @@ void TMainForm::BuildControls()
 
 void TMainForm::BuildTabOrder()
 {
-    // PlayNumEdit, FlevelComboBox, PageControl1, SlumpChart, FlevelButton, GroupBox1,
-    // GroupBox2, SlumpChart2, SimNumEdit, StartButton; the progress bar and the group boxes
-    // take no focus themselves.
-    QList<QWidget*> order { PlayNumEdit, FlevelComboBox, PageControl1, SlumpChart, FlevelButton };
+    // What a run needs, in the order it is typed: Play数, 設定, Sim回数, 開始; then the pages
+    // with their lists (which follow the tab bar inside PageControl1, as its children), the
+    // setting check, the marker boxes from left to right and the graphs. The progress bar and
+    // the group boxes take no focus themselves.
+    QList<QWidget*> order { PlayNumEdit, FlevelComboBox, SimNumEdit, StartButton, PageControl1,
+        FlevelButton };
     std::array<QCheckBox*, kMarkerCount> boxesLeftToRight = markerBoxes;
     std::sort(boxesLeftToRight.begin(), boxesLeftToRight.end(),
         [](const QCheckBox* a, const QCheckBox* b) { return a->x() < b->x(); });
     for (QCheckBox* box : boxesLeftToRight)
         order.push_back(box);
-    order.append({ SlumpChart2, SimNumEdit, StartButton });
+    order.append({ SlumpChart2, SlumpChart });
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -385,9 +404,11 @@ void TMainForm::PlaceControls()
     ListView(kListPlay)->setGeometry(layout.PageList(kPlayListPlace));
     ListView(kListBonus)->setGeometry(layout.PageList(kBonusListPlace));
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        ListView(static_cast<ListIndex>(kListRen + t))
-            ->setGeometry(layout.TableList(kTableListPlaces[t]));
-        pieAreas[t]->setGeometry(layout.PieArea(kPiePlace));
+        ReportList* list = lists[kListRen + t];
+        const QRect place = layout.TableList(kTableListPlaces[t], list->ColumnsWidth(), kPiePlace);
+        list->View()->setGeometry(place);
+        pieAreas[t]->setGeometry(layout.PieArea(kPiePlace,
+            place.width() - layout.TableList(kTableListPlaces[t], 0, kPiePlace).width()));
     }
 }
 
@@ -411,11 +432,12 @@ void TMainForm::SetMessage(const QString& text) { messagePanel->setText(text); }
 
 void TMainForm::SetLabel3Text(const QString& text)
 {
-    // The label keeps its right end and grows to the left, but never past the window's edge:
-    // a text a few pixels too long then runs into the gap before the setting check button.
+    // The label keeps its right end and grows to the left, but never closer to the window's
+    // edge than the other labels: a text a few pixels too long then runs into the gap before
+    // the setting check button.
     Label3->setText(text);
     Label3->adjustSize();
-    Label3->move(std::max(0, kLabel3Right + 1 - Label3->width()), Label3->y());
+    Label3->move(std::max(kLabel3MinLeft, kLabel3Right + 1 - Label3->width()), Label3->y());
 }
 
 void TMainForm::MessagePoint(bool /*hiddenSetting*/) { }
@@ -424,13 +446,15 @@ void TMainForm::Timer1Timer() { clockPanel->setText(::ClockText(QDateTime::curre
 
 void TMainForm::ClearDisplays()
 {
+    // The lists and charts let go of the run first, so that what the display held is freed
+    // away from this thread.
+    ShownRun old = std::exchange(shown, {});
     for (ReportList* list : lists)
         list->Clear();
     charts->Clear();
     ResultLabel->clear();
-    shown = {};
+    ReleaseAway(std::move(old));
 }
-
 
 void TMainForm::ShowDisplay(const ShownRun& run)
 {
@@ -440,13 +464,22 @@ void TMainForm::ShowDisplay(const ShownRun& run)
     for (std::size_t l = 0; l < kListCount; ++l) {
         const auto list = static_cast<ListIndex>(l);
         lists[list]->Show(RunListTable(shown.display, list));
-        lists[list]->FitColumns(display.widestTexts[list]);
+        // The tables' few cells are all known: each column is as wide as its text, and the
+        // table takes the room beside its pie that its columns need.
+        if (list >= kListRen)
+            lists[list]->SizeColumnsToText(display.widestTexts[list]);
+        else
+            lists[list]->FitColumns(display.widestTexts[list]);
+        // A new run is read from its first row.
+        ListView(list)->scrollToTop();
     }
-    // The bonus list scrolls down by 10 pixels for every bonus whose yield is known.
-    QAbstractItemView* bonuses = ListView(kListBonus);
+    PlaceControls();
+    // The bonus list scrolls down by 10 pixels for every bonus whose yield is known; it scrolls
+    // by whole rows.
+    auto* bonuses = static_cast<OwnerDataListView*>(ListView(kListBonus));
     bonuses->doItemsLayout();
-    bonuses->verticalScrollBar()->setValue(
-        static_cast<int>(std::min<std::int64_t>(display.completedBonuses * 10, INT_MAX)));
+    bonuses->verticalScrollBar()->setValue(static_cast<int>(std::min<std::int64_t>(
+        display.completedBonuses * 10 / std::max(1, bonuses->RowHeight()), INT_MAX)));
 
     charts->Show(shown.charts);
 

@@ -36,6 +36,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeView;
+class QUrl;
 class ReportList;
 struct ReportListHost;
 class ResultCharts;
@@ -121,6 +122,7 @@ public:
 
     // What the commands work on.
     const Slot& Machine() const { return slot; }
+    // The history of the run shown (empty before the first).
     const GameHistory& History() const { return *history; }
     const RunHeader& Header() const { return header; }
     QString MessageText() const;
@@ -176,7 +178,10 @@ private:
     void ClearDisplays();
     void ShowChartMenu(ChartIndex chart, const QPoint& globalPosition);
     void SetMarkerVisible(MarkerIndex marker, QCheckBox* box);
-    void OpenBesideExecutable(const QString& fileName, const QStringList& parameters);
+    // Hands `target` to the shell; says so when the shell cannot open it.
+    void OpenOrSay(const QUrl& target, const QStringList& parameters = {});
+    // The installer "JWordのインストール" starts: beside the executable.
+    static QString InstallerPath();
 
     Dialogs& dialogs;
     Shell& shell;
@@ -184,12 +189,13 @@ private:
     std::unique_ptr<WindowOpener> windows;
 
     Slot slot;
-    // The last run played or file opened: what "保存(&S)" writes, with its header values.
+    // The run shown (the last single run played, file opened or run handed over): what
+    // "保存(&S)" writes, with its header values. A batch leaves it as it was: its runs are in
+    // their files.
     std::shared_ptr<const GameHistory> history;
     RunHeader header;
     // What the displays show (nothing before the first run or file); the play list reads its
-    // rows from its history. After a batch the history differs from `history` until the next
-    // display.
+    // rows from its history.
     ShownRun shown;
 
     FileDialogState openDialog;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QTabWidget>
 #include <array>
 
 // The graphs of a run: export as images, the marker boxes, and the room they take.
@@ -44,6 +45,41 @@ private slots:
         auto* menu = form.findChild<QMenu*>("ChartMenu");
         QVERIFY(menu != nullptr);
         menu->close();
+    }
+
+    void chartsOnPagesNeverShownExportAsShown_data()
+    {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<int>("page");
+        QTest::newRow("1G連情報グラフ") << int(kChartRen) << 2;
+        QTest::newRow("小役出現率グラフ") << int(kChartKoyaku) << 3;
+        QTest::newRow("RT解除情報グラフ") << int(kChartRtCancel) << 5;
+    }
+
+    void chartsOnPagesNeverShownExportAsShown()
+    {
+        QFETCH(int, chart);
+        QFETCH(int, page);
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Start(form, "5000", "6", "1");
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        QCOMPARE(pages->currentIndex(), 0);
+        dialogs.exportAnswers = { { Path("before.png"), 0 } };
+        form.ExportChart(static_cast<ChartIndex>(chart));
+        // The page on screen stays.
+        QCOMPARE(pages->currentIndex(), 0);
+
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        dialogs.exportAnswers = { { Path("after.png"), 0 } };
+        form.ExportChart(static_cast<ChartIndex>(chart));
+        const QImage before(Path("before.png"));
+        const QImage after(Path("after.png"));
+        QCOMPARE(before.size(), form.Chart(static_cast<ChartIndex>(chart))->size());
+        QCOMPARE(before.size(), after.size());
+        QVERIFY(before == after);
     }
 
     void markerBoxesShowAndHideTheirSeries()

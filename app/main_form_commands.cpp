@@ -1,9 +1,11 @@
 // The commands of the main window that play, read or write: start, batch, open and save, and
 // the busy state they share.
 #include "app/command_runner.h"
+#include "app/export_files.h"
 #include "app/main_form.h"
 #include "app/message_texts.h"
 #include "app/qt_text.h"
+#include "output/output_file.h"
 #include "results/results.h"
 #include "simfile/simulation_file.h"
 #include "simulation/background_run.h"
@@ -32,6 +34,7 @@ const QString kSavedText = QStringLiteral("シミュレーションファイル�
 const QString kSaveFailedText = QStringLiteral("エラーにより保存を中断しました。");
 const QString kLoadingText = QStringLiteral("シミュレーションファイルを読み込み中・・・");
 const QString kLoadedText = QStringLiteral("シミュレーションファイルの読み込み完了");
+const QString kLoadedShortText = QStringLiteral("読み込み完了。");
 const QString kLoadCancelledText = QStringLiteral("読み込みを中止しました。");
 const QString kLoadFailedText = QStringLiteral("エラーにより読み込みを中断しました。");
 const QString kHiddenSettingHint = QStringLiteral("終了時に設定が確認できます。");
@@ -136,7 +139,9 @@ void TMainForm::StartRun(const StartRequest& request)
 
 void TMainForm::StartBatch(const StartRequest& request)
 {
-    // Without a chosen name nothing is played or written.
+    // Without a chosen name nothing is played or written. The runs' files have names of their
+    // own, so the dialog does not ask about replacing the name chosen.
+    saveDialog.askBeforeReplacing = false;
     if (!dialogs.RunSaveDialog(this, saveDialog)) {
         SetMessage(kBatchCancelledText);
         return;
@@ -144,8 +149,6 @@ void TMainForm::StartBatch(const StartRequest& request)
     struct Played
     {
         Slot slot;
-        std::shared_ptr<GameHistory> history = std::make_shared<GameHistory>();
-        RunHeader header;
         BatchResult result = BatchResult::Cancelled;
         std::int32_t filesWritten = 0;
     };
@@ -165,30 +168,27 @@ void TMainForm::StartBatch(const StartRequest& request)
             Played played;
             played.slot = machine;
             BatchCallbacks callbacks;
+            // A run's name that leads to a pipe is a file that cannot be written.
             callbacks.writeFile
                 = [](const std::string& path, const RunHeader& runHeader, const GameHistory& runs) {
-                      return WriteSimulationFile(path, runHeader, runs).ok;
+                      return !IsPipe(path) && WriteSimulationFile(path, runHeader, runs).ok;
                   };
             callbacks.messagePoint = [this, hidden] { MessagePoint(hidden); };
             callbacks.control = &control.Run();
-            // The batch plays into a history of its own: the displays keep reading the one
-            // they show.
-            played.result = ::RunBatchSimulation(
-                played.slot, request, base, *played.history, played.header, callbacks);
+            // The batch plays into a history of its own, gone with the batch: the window goes
+            // on showing (and saving) the run it showed.
+            GameHistory runs;
+            RunHeader last;
+            played.result = ::RunBatchSimulation(played.slot, request, base, runs, last, callbacks);
             played.filesWritten = control.Run().Read().runsFinished;
             return played;
         },
         [this, request](const Played& played) {
-            // The machine and history are those of the last run played. After a cancel the
-            // machine goes on from the last run whose file was written (the files hold those
-            // runs); the batch gave back its histories, so the history stays as it was.
-            if (played.result != BatchResult::Cancelled) {
+            // The machine is that of the last run played; after a cancel, of the last run whose
+            // file was written (the files hold those runs). The run shown stays, and 保存 writes
+            // it: the batch's runs are in their files.
+            if (played.result != BatchResult::Cancelled || played.filesWritten > 0)
                 slot = played.slot;
-                history = played.history;
-                header = played.header;
-            } else if (played.filesWritten > 0) {
-                slot = played.slot;
-            }
             ProgressBar1->setValue(BatchProgress(played.filesWritten, request.runs));
             switch (played.result) {
             case BatchResult::Completed:
@@ -244,10 +244,15 @@ void TMainForm::FileOpenMenuClick()
             }
             history = opened.shown.display->history;
             header = opened.file.header;
+            // The setting is known: the hint of a hidden one no longer applies.
+            SetLabel3Text(QString());
             FlevelComboBox->setCurrentText(QString::number(header.setting));
             PlayNumEdit->setText(QString::number(header.normalGames));
             ShowDisplay(opened.shown);
-            SetMessage(kLoadedText);
+            // A file cut short shows the records it holds whole, and says what it left out.
+            SetMessage(opened.file.ignoredBytes == 0
+                    ? kLoadedText
+                    : kLoadedShortText + FromStd(IgnoredBytesText(opened.file.ignoredBytes)));
         });
 }
 
@@ -275,6 +280,7 @@ bool TMainForm::ShowRun(const ShownRun& run, const RunHeader& runHeader)
         return false;
     history = run.display->history;
     header = runHeader;
+    SetLabel3Text(QString());
     FlevelComboBox->setCurrentText(QString::number(header.setting));
     PlayNumEdit->setText(QString::number(header.normalGames));
     ShowDisplay(run);
@@ -290,6 +296,7 @@ void TMainForm::FileSaveMenuClick()
         QApplication::beep();
         return;
     }
+    saveDialog.askBeforeReplacing = true;
     if (!dialogs.RunSaveDialog(this, saveDialog))
         return;
     SaveTo(saveDialog.fileName);
@@ -297,6 +304,10 @@ void TMainForm::FileSaveMenuClick()
 
 void TMainForm::SaveTo(const QString& path)
 {
+    if (const std::optional<QString> refusal = PipeRefusal(path)) {
+        SetMessage(*refusal);
+        return;
+    }
     // The header of the history itself: a run's setting and games, or an opened file's own.
     runner->Start(
         BusyCommand(kSavingText, kSaveFailedText, false),

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,7 +32,9 @@ private slots:
         const QString path = Path("run.hbx");
         dialogs.saveAnswers = { path };
         Trigger(form, "FileSaveMenu");
-        QCOMPARE(dialogs.saveNamesShown, QStringList { "*.hbx" });
+        // A real name to start with, and the dialog asks before it replaces a file.
+        QCOMPARE(dialogs.saveNamesShown, QStringList { "zoruravuv.hbx" });
+        QVERIFY(dialogs.saveAskedBeforeReplacing);
         QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルに保存完了"));
         QCOMPARE(QFileInfo(path).size(), qint64(8 + 40 * played.size()));
 
@@ -50,6 +53,30 @@ private slots:
         // The machine keeps the last run played.
         Button(form, "FlevelButton")->click();
         QCOMPARE(Setting(form)->currentText(), QStringLiteral("5"));
+    }
+
+    void aCutFileOpensAndSaysWhatItLeftOut()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "300", "4", "1");
+        const GameHistory played = form.History();
+        const QString path = Path("cut.hbx");
+        dialogs.saveAnswers = { path };
+        Trigger(form, "FileSaveMenu");
+        QVERIFY(QFile::resize(path, QFileInfo(path).size() - 7));
+        Start(form, "50", "1", "1");
+
+        dialogs.openAnswers = { path };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(form.History().size(), played.size() - 1);
+        QCOMPARE(form.MessageText(),
+            QStringLiteral("読み込み完了。末尾の33バイトは途中で切れた記録のため無視しました。"));
+        // A whole file says nothing more.
+        dialogs.saveAnswers = { Path("whole.hbx") };
+        Trigger(form, "FileSaveMenu");
+        dialogs.openAnswers = { Path("whole.hbx") };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(form.MessageText(), QStringLiteral("シミュレーションファイルの読み込み完了"));
     }
 
     void savingAnOpenedFileWritesItsOwnHeader()
@@ -199,12 +226,97 @@ private slots:
             QCOMPARE(QFileInfo(name).size(),
                 qint64(8 + 40 * runs[static_cast<std::size_t>(i - 1)].size()));
         }
-        QVERIFY(form.History() == runs.back());
-        // A batch shows no results and leaves saving as it was.
+        // A batch shows no results and leaves saving as it was: nothing is shown, so there is
+        // nothing to save.
+        QVERIFY(form.History().empty());
+        QVERIFY(!dialogs.saveAskedBeforeReplacing); // the runs' files have names of their own
         DisplayTexts after = Snapshot(form);
         after.progress = before.progress;
         QCOMPARE(after, before);
         QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
+    }
+
+    void saveAfterABatchWritesTheRunShown()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "200", "3", "1");
+        const DisplayTexts shown = Snapshot(form);
+        dialogs.saveAnswers = { Path("shown.hbx") };
+        Trigger(form, "FileSaveMenu");
+        dialogs.saveAnswers = { Path("batch.hbx") };
+        Start(form, "150", "5", "2");
+        QVERIFY(QFileInfo::exists(Path("batch5_150_2.hbx")));
+
+        // The window still shows the run from before the batch, and 保存 writes that run.
+        DisplayTexts after = Snapshot(form);
+        after.progress = shown.progress;
+        QCOMPARE(after, shown);
+        dialogs.saveAnswers = { Path("after.hbx") };
+        Trigger(form, "FileSaveMenu");
+        QFile before(Path("shown.hbx"));
+        QFile saved(Path("after.hbx"));
+        QVERIFY(before.open(QIODevice::ReadOnly) && saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), before.readAll());
+        // The machine goes on from the batch's last run.
+        Button(form, "FlevelButton")->click();
+        QCOMPARE(Setting(form)->currentText(), QStringLiteral("5"));
+    }
+
+    void pipesAreRefusedNotWaitedFor()
+    {
+        // Nothing reads the pipe: opening it to write would wait for ever. Every command that
+        // writes refuses it at once and says why; the window stays idle.
+        TMainForm form(dialogs, shell, kSeed);
+        Start(form, "100", "2", "1");
+        const QString pipe = Path("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString refused
+            = QStringLiteral("ファイル「%1」に保存できませんでした: パイプです。").arg(pipe);
+
+        dialogs.saveAnswers = { pipe };
+        form.FileSaveMenuClick();
+        QVERIFY(!form.IsBusy());
+        QCOMPARE(form.MessageText(), refused);
+
+        dialogs.exportAnswers = { { pipe, 0 } };
+        form.ExportList(kListBonus);
+        QVERIFY(!form.IsBusy());
+        QCOMPARE(form.MessageText(), refused);
+
+        dialogs.exportAnswers = { { pipe, 0 } };
+        form.ExportChart(kChartSlump);
+        QCOMPARE(form.MessageText(), refused);
+
+        // A batch whose run's file would be a pipe stops there.
+        const QString base = Path("p.hbx");
+        QCOMPARE(::mkfifo(QFile::encodeName(Path("p2_30_1.hbx")).constData(), 0600), 0);
+        dialogs.saveAnswers = { base };
+        Start(form, "30", "2", "2");
+        QCOMPARE(form.MessageText(), QStringLiteral("エラーにより強制終了しました。"));
+        QVERIFY(!QFileInfo::exists(Path("p2_30_2.hbx")));
+    }
+
+    void onlyTheSaveDialogAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<bool>("confirms");
+        QTest::newRow("save") << true << true << true;
+        QTest::newRow("batch") << true << false << false;
+        QTest::newRow("open") << false << true << false;
+    }
+
+    void onlyTheSaveDialogAsksBeforeReplacing()
+    {
+        QFETCH(bool, save);
+        QFETCH(bool, ask);
+        QFETCH(bool, confirms);
+        QFileDialog dialog;
+        FileDialogState state;
+        state.askBeforeReplacing = ask;
+        SetUpFileDialog(dialog, state, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(!dialog.testOption(QFileDialog::DontConfirmOverwrite), confirms);
+        QCOMPARE(dialog.nameFilters(), QStringList { "Zoruravuvファイル (*.hbx)" });
     }
 
     void batchStopsAtAFileThatCannotBeWritten()
@@ -224,8 +336,14 @@ private slots:
         QVERIFY(first.status.ok);
         QVERIFY(first.history == runs[0]);
         QVERIFY(!QFileInfo::exists(Path("stop2_20_3.hbx")));
-        // The run whose file failed was played and stays.
-        QVERIFY(form.History() == runs[1]);
+        // The run whose file failed was played: the machine goes on from it.
+        Slot alone { RandomSource(kSeed) };
+        for (int run = 0; run < 2; ++run) {
+            GameHistory history;
+            RunSimulation(alone, 20, { false, 2 }, history);
+        }
+        QCOMPARE(form.Machine().normalGames, alone.normalGames);
+        QVERIFY(form.History().empty());
     }
 
     void cancellingTheBatchDialogPlaysNothing()
@@ -237,7 +355,7 @@ private slots:
         dialogs.saveAnswers = { QString() };
         Start(form, "70", "3", "2");
 
-        QCOMPARE(dialogs.saveNamesShown, QStringList { "*.hbx" });
+        QCOMPARE(dialogs.saveNamesShown, QStringList { "zoruravuv.hbx" });
         QVERIFY(form.History() == before);
         QCOMPARE(form.Machine().normalGames, games);
         QCOMPARE(form.Machine().GetSetting(), 1);

@@ -82,18 +82,29 @@ void TMainForm::HelpManMenuClick()
             this, QStringLiteral("取扱説明書（%1）が見つかりませんでした。").arg(kManualFileName));
 }
 
-void TMainForm::OpenBesideExecutable(const QString& fileName, const QStringList& parameters)
+QString TMainForm::InstallerPath()
 {
-    shell.Open(QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(fileName)),
-        parameters);
+    return QDir(QCoreApplication::applicationDirPath()).filePath(kJWordInstallerFileName);
 }
 
 void TMainForm::JWord1Click()
 {
-    OpenBesideExecutable(
-        kJWordInstallerFileName, kJWordInstallerParameters.split(QLatin1Char(' ')));
+    const QString installer = InstallerPath();
+    if (!CanRunProgram(installer)) {
+        dialogs.ShowGeneralError(this,
+            QStringLiteral("インストーラ（%1）を起動できませんでした。このシステムでは使えません。")
+                .arg(installer));
+        return;
+    }
+    OpenOrSay(QUrl::fromLocalFile(installer), kJWordInstallerParameters.split(QLatin1Char(' ')));
 }
 
-void TMainForm::N3Click() { shell.Open(QUrl(kHomePageUrl)); }
+void TMainForm::N3Click() { OpenOrSay(QUrl(kHomePageUrl)); }
 
-void TMainForm::N4Click() { shell.Open(QUrl(kAdPageUrl)); }
+void TMainForm::N4Click() { OpenOrSay(QUrl(kAdPageUrl)); }
+
+void TMainForm::OpenOrSay(const QUrl& target, const QStringList& parameters)
+{
+    if (!shell.Open(target, parameters))
+        dialogs.ShowGeneralError(this, CannotOpenText(target));
+}

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeView>
 #include <string>
 
 // The report lists of a run: what they hold, copy and export.
@@ -62,8 +65,9 @@ private slots:
         form.SelectAllRows(kListPlay);
         form.CopyList(kListPlay);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
-        QCOMPARE(dialogs.boxes.size(), 1);
-        QVERIFY(dialogs.boxes[0].text.contains(QString::number(kMaxCopyRows)));
+        QVERIFY(dialogs.boxes.isEmpty());
+        QCOMPARE(dialogs.notices.size(), 1);
+        QVERIFY(dialogs.notices[0].contains(QStringLiteral("1,048,575")));
     }
 
     void exportedCsvReadsBackAsTheList()
@@ -128,6 +132,87 @@ private slots:
         }
         // Users can drag a column wider.
         QCOMPARE(plays->Header()->sectionResizeMode(6), QHeaderView::Interactive);
+    }
+
+    void aNewRunIsShownFromItsFirstRow()
+    {
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        Start(form, "3000", "2", "1");
+        auto* plays = static_cast<OwnerDataListView*>(form.ListView(kListPlay));
+        plays->verticalScrollBar()->setValue(plays->verticalScrollBar()->maximum());
+        QVERIFY(plays->FirstVisibleRow() > 1000);
+        Start(form, "2500", "2", "1");
+        QCOMPARE(plays->FirstVisibleRow(), 0);
+        QCOMPARE(plays->verticalScrollBar()->value(), 0);
+
+        // And so is a file opened.
+        dialogs.saveAnswers = { Path("top.hbx") };
+        Trigger(form, "FileSaveMenu");
+        plays->verticalScrollBar()->setValue(plays->verticalScrollBar()->maximum());
+        dialogs.openAnswers = { Path("top.hbx") };
+        Trigger(form, "FileOpenMenu");
+        QCOMPARE(plays->FirstVisibleRow(), 0);
+    }
+
+    void bonusListOpensPastTheBonusesWhoseYieldIsKnown()
+    {
+        // Ten pixels for every completed bonus, in whole rows; any number of bonuses is shown
+        // without a row of the list being laid out on the window's thread.
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        Start(form, "20000", "6", "1");
+        const Results results = ComputeResults(form.History());
+        const auto completed = std::count_if(results.bonusRows.begin(), results.bonusRows.end(),
+            [](const BonusRow& row) { return !row.cells.back().empty(); });
+        auto* bonuses = qobject_cast<OwnerDataListView*>(form.ListView(kListBonus));
+        QVERIFY(bonuses != nullptr);
+        QCOMPARE(bonuses->model()->rowCount(), static_cast<int>(results.bonusRows.size()));
+        const int expected = std::min(static_cast<int>(completed * 10 / bonuses->RowHeight()),
+            bonuses->verticalScrollBar()->maximum());
+        QVERIFY(expected > 0);
+        QCOMPARE(bonuses->FirstVisibleRow(), expected);
+    }
+
+    void tablesShowEveryColumnAtTheDesignedSize_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::newRow("1G連情報") << int(kListRen);
+        QTest::newRow("小役出現率") << int(kListKoyaku);
+        QTest::newRow("モード別滞在率") << int(kListModeStay);
+        QTest::newRow("RT解除情報") << int(kListRtCancel);
+    }
+
+    void tablesShowEveryColumnAtTheDesignedSize()
+    {
+        QFETCH(int, list);
+        TMainForm form(dialogs, shell, kSeed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Start(form, "20000", "6", "1");
+        auto* pages = form.findChild<QTabWidget*>("PageControl1");
+        pages->setCurrentIndex(list);
+        QApplication::processEvents();
+        auto* view = static_cast<QTreeView*>(form.ListView(static_cast<ListIndex>(list)));
+        QHeaderView* header = view->header();
+        // The first column is as wide as its widest caption, and every column fits the view.
+        const QFontMetrics metrics = view->fontMetrics();
+        int widest = 0;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            widest = std::max(
+                widest, metrics.horizontalAdvance(view->model()->index(row, 0).data().toString()));
+        QVERIFY(header->sectionSize(0) >= widest);
+        QVERIFY2(header->sectionSize(0) <= widest + 30,
+            qPrintable(QString::number(header->sectionSize(0))));
+        int total = 0;
+        QStringList sizes;
+        for (int c = 0; c < header->count(); ++c) {
+            total += header->sectionSize(c);
+            sizes.push_back(QString::number(header->sectionSize(c)));
+        }
+        QVERIFY2(total <= view->viewport()->width(),
+            qPrintable(
+                QStringLiteral("%1 > %2").arg(sizes.join('+')).arg(view->viewport()->width())));
     }
 };
 

@@ -25,34 +25,105 @@ private slots:
     void helpMenuAndLinksAskTheShell()
     {
         TMainForm form(dialogs, shell, kSeed);
-        TAboutBox about(shell, &form);
+        TAboutBox about(dialogs, shell, &form);
         form.SetAboutBox(&about);
         const QDir executable(QCoreApplication::applicationDirPath());
 
-        Menu(form, "JWord1")->trigger();
+        // The installer is a program of another system: its item cannot be chosen here.
+        QVERIFY(!CanRunProgram(executable.filePath("jwv_for_QZ418260.exe")));
+        QVERIFY(!Menu(form, "JWord1")->isEnabled());
         Menu(form, "N3")->trigger();
         Menu(form, "N4")->trigger();
         about.Label1Click();
         about.Label2Click();
         Menu(form, "HelpAboutMenu")->trigger();
 
-        QCOMPARE(shell.requests.size(), 5);
-        QCOMPARE(shell.requests[0].target,
-            QUrl::fromLocalFile(executable.filePath("jwv_for_QZ418260.exe")));
-        QCOMPARE(shell.requests[0].parameters, (QStringList { "QZ418260", "1" }));
-        QCOMPARE(shell.requests[1].target, QUrl(kHomePageUrl));
-        QCOMPARE(shell.requests[2].target, QUrl(kAdPageUrl));
-        QCOMPARE(shell.requests[3].target, shell.requests[1].target);
-        QCOMPARE(shell.requests[4].target.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(shell.requests.size(), 4);
+        QCOMPARE(shell.requests[0].target, QUrl(kHomePageUrl));
+        QCOMPARE(shell.requests[1].target, QUrl(kAdPageUrl));
+        QCOMPARE(shell.requests[2].target, shell.requests[0].target);
+        QCOMPARE(shell.requests[3].target.scheme(), QStringLiteral("mailto"));
+        QVERIFY(dialogs.boxes.isEmpty());
         QCOMPARE(dialogs.aboutShown, 1);
         QCOMPARE(about.windowTitle(), QStringLiteral("バージョン情報"));
-        QCOMPARE(about.findChild<QLabel*>("Version")->text(), QStringLiteral("Version1.0.8.0"));
+        QCOMPARE(about.findChild<QLabel*>("Version")->text(), QStringLiteral("Version 1.0.8.0"));
         QVERIFY(about.findChild<QPushButton*>("OKButton")->isDefault());
         // The program's own icon is compiled in.
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!about.findChild<QLabel*>("ProgramIcon")->pixmap().isNull());
         // The manual is kept beside the executable.
         QVERIFY(QFileInfo::exists(executable.filePath("hobrin.html")));
+    }
+
+    void whatCannotBeOpenedIsReported_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("named"); // what the message names
+        QTest::newRow("home page") << 0 << kHomePageUrl;
+        QTest::newRow("advertisement") << 1 << kAdPageUrl;
+        QTest::newRow("about box page") << 2 << kHomePageUrl;
+        QTest::newRow("about box mail") << 3 << kAuthorMailUrl;
+        QTest::newRow("installer") << 4 << QStringLiteral("jwv_for_QZ418260.exe");
+    }
+
+    void whatCannotBeOpenedIsReported()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, named);
+        TMainForm form(dialogs, shell, kSeed);
+        TAboutBox about(dialogs, shell, &form);
+        shell.opens = false; // no browser, no mail program
+        switch (command) {
+        case 0:
+            form.N3Click();
+            break;
+        case 1:
+            form.N4Click();
+            break;
+        case 2:
+            about.Label1Click();
+            break;
+        case 3:
+            about.Label2Click();
+            break;
+        default:
+            form.JWord1Click();
+            break;
+        }
+        QCOMPARE(dialogs.boxes.size(), 1);
+        QVERIFY2(dialogs.boxes[0].text.contains(named), qPrintable(dialogs.boxes[0].text));
+        QVERIFY(dialogs.boxes[0].text.contains(QStringLiteral("ませんでした")));
+    }
+
+    void programsRunOnlyWhereTheyCan_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("a program") << "tool" << true << true;
+        QTest::newRow("not executable") << "tool" << false << false;
+        QTest::newRow("a Windows program") << "setup.exe" << true << false;
+        QTest::newRow("a Windows installer") << "setup.MSI" << true << false;
+        QTest::newRow("missing") << "" << false << false;
+    }
+
+    void programsRunOnlyWhereTheyCan()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, executable);
+        QFETCH(bool, runs);
+        QTemporaryDir folder;
+        const QString path = name.isEmpty() ? folder.filePath("missing") : folder.filePath(name);
+        if (!name.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            if (executable)
+                QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+        }
+        QCOMPARE(CanRunProgram(path), runs);
+        QVERIFY(!CanRunProgram(folder.path())); // a folder
     }
 
     void manualOpensInItsOwnWindow()

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeView>
+#include <atomic>
 
 // Starting runs and batches from the inputs: the checks of the inputs, what a run shows, the
 // machine and setting it leaves, cancel and failure.
@@ -57,7 +59,7 @@ private slots:
 
         QVERIFY(!Menu(form, "FileSaveMenu")->isEnabled());
         for (const char* name : { "FileOpenMenu", "FileStartMenu", "FileExitMenu", "HelpAboutMenu",
-                 "HelpManMenu", "JWord1", "N3", "N4" })
+                 "HelpManMenu", "N3", "N4" })
             QVERIFY2(Menu(form, name)->isEnabled(), name);
         QCOMPARE(Menu(form, "FileStartMenu")->text(), QStringLiteral("開始(&G)"));
         QVERIFY(Menu(form, "FileStartMenu")->shortcut().isEmpty());
@@ -78,23 +80,31 @@ private slots:
         for (int i = 0; i < pages->count(); ++i)
             QCOMPARE(pages->tabText(i), captions[i]);
 
-        // Tab order: the inputs, the pages, the setting check, the marker boxes from left to
-        // right, then the number of runs and the start button.
+        // Tab order: what a run needs in the order it is typed, then the lists, the setting
+        // check and the marker boxes from left to right.
         QStringList order;
         QWidget* first = Edit(form, "PlayNumEdit");
         QWidget* widget = first;
         do {
-            if (widget->focusPolicy() & Qt::TabFocus)
+            // The combo box's own line edit (no name) follows the combo box.
+            if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty())
                 order.push_back(widget->objectName());
             widget = widget->nextInFocusChain();
         } while (widget != first);
-        QCOMPARE(order.first(), QStringLiteral("PlayNumEdit"));
-        QVERIFY(order.indexOf("FlevelComboBox") < order.indexOf("PageControl1"));
-        QVERIFY(order.indexOf("PageControl1") < order.indexOf("FlevelButton"));
+        QCOMPARE(order.mid(0, 5),
+            (QStringList {
+                "PlayNumEdit", "FlevelComboBox", "SimNumEdit", "StartButton", "PageControl1" }));
+        QVERIFY(order.indexOf("PageControl1") < order.indexOf("ResultListView"));
+        QVERIFY(order.indexOf("ResultListView") < order.indexOf("RTCancelListView"));
+        QVERIFY(order.indexOf("RTCancelListView") < order.indexOf("FlevelButton"));
         QVERIFY(order.indexOf("FlevelButton") < order.indexOf("BIGCheckBox"));
         QVERIFY(order.indexOf("TawaraCheckBox") < order.indexOf("MatuCheckBox"));
-        QVERIFY(order.indexOf("HazureCheckBox") < order.indexOf("SimNumEdit"));
-        QVERIFY(order.indexOf("SimNumEdit") < order.indexOf("StartButton"));
+        QVERIFY(order.indexOf("MatuCheckBox") < order.indexOf("HazureCheckBox"));
+        // 開く and 保存 have their usual keys.
+        QCOMPARE(Menu(form, "FileOpenMenu")->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(Menu(form, "FileSaveMenu")->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(Menu(form, "FileOpenMenu")->shortcut().toString(), QStringLiteral("Ctrl+O"));
+        QCOMPARE(Menu(form, "FileSaveMenu")->shortcut().toString(), QStringLiteral("Ctrl+S"));
     }
 
     void startChecks_data()
@@ -224,7 +234,12 @@ private slots:
             for (std::size_t c = 0; c < want.columns.size(); ++c) {
                 QCOMPARE(table->headerData(static_cast<int>(c), Qt::Horizontal).toString(),
                     Text(want.columns[c].header));
-                QVERIFY(view->header()->sectionSize(static_cast<int>(c)) >= want.columns[c].width);
+                // Each column as wide as its header and every cell, so that none is cut.
+                const int section = view->header()->sectionSize(static_cast<int>(c));
+                QVERIFY(section > view->header()->fontMetrics().horizontalAdvance(
+                            Text(want.columns[c].header)));
+                for (const auto& row : want.rows)
+                    QVERIFY(section > view->fontMetrics().horizontalAdvance(Text(row[c])));
             }
             for (std::size_t r = 0; r < want.rows.size(); ++r)
                 for (std::size_t c = 0; c < want.columns.size(); ++c)
@@ -238,9 +253,9 @@ private slots:
         for (std::size_t c = 0; c < PlayListTexts::kColumnCount; ++c)
             QVERIFY(playView->Header()->sectionSize(static_cast<int>(c))
                 >= PlayListTexts::kColumns[c].width);
-        auto* bonusView = form.findChild<QTreeView*>("BListView");
+        auto* bonusView = form.findChild<OwnerDataListView*>("BListView");
         for (std::size_t c = 0; c < kBonusListColumnCount; ++c)
-            QVERIFY(bonusView->header()->sectionSize(static_cast<int>(c))
+            QVERIFY(bonusView->Header()->sectionSize(static_cast<int>(c))
                 >= kBonusListColumns[c].width);
     }
 
@@ -272,11 +287,11 @@ private slots:
         Start(form, "200", "?", "1");
         QCOMPARE(form.findChild<QLabel*>("Label3")->text(),
             QStringLiteral("終了時に設定が確認できます。"));
-        // The hint ends at x = 149 unless that would cut off its start; it never reaches the
-        // button beside it.
+        // The hint ends at x = 149, keeps off the window's edge and never reaches the button
+        // beside it.
         const QRect hint = form.findChild<QLabel*>("Label3")->geometry();
-        QVERIFY(hint.left() >= 0);
-        QVERIFY(hint.right() == 149 || hint.left() == 0);
+        QVERIFY2(hint.left() >= 4, qPrintable(QString::number(hint.left())));
+        QCOMPARE(hint.right(), 149);
         QVERIFY(hint.right() < Button(form, "FlevelButton")->x());
         QVERIFY(hint.width() >= form.findChild<QLabel*>("Label3")->fontMetrics().horizontalAdvance(
                     QStringLiteral("終了時に設定が確認できます。")));
@@ -292,6 +307,41 @@ private slots:
         Start(form, "200", Setting(form)->currentText(), "1");
         QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
         QCOMPARE(form.Machine().GetSetting(), drawn);
+
+        // A run of a known setting shown from elsewhere (an analysis's run played again), or
+        // a file opened, leaves no hint of a hidden one behind.
+        for (const bool opened : { false, true }) {
+            Start(form, "100", "?", "1");
+            QVERIFY(!form.findChild<QLabel*>("Label3")->text().isEmpty());
+            if (opened) {
+                dialogs.saveAnswers = { Path("known.hbx") };
+                Trigger(form, "FileSaveMenu");
+                dialogs.openAnswers = { Path("known.hbx") };
+                Trigger(form, "FileOpenMenu");
+            } else {
+                auto replayed = std::make_shared<GameHistory>(PlayAlone(300, { false, 4 }, 1)[0]);
+                QVERIFY(form.ShowRun(PrepareShownRun(replayed), { 4, 300 }));
+            }
+            QCOMPARE(form.findChild<QLabel*>("Label3")->text(), QString());
+        }
+    }
+
+    void aRunNoLongerShownIsFreedAwayFromTheWindow()
+    {
+        // Freeing the history and results of a long run takes the system a while: the window's
+        // thread does not wait for it when the next run replaces it.
+        TMainForm form(dialogs, shell, kSeed);
+        std::atomic<QThread*> freedOn { nullptr };
+        auto history = std::shared_ptr<GameHistory>(
+            new GameHistory(PlayAlone(2000, { false, 3 }, 1)[0]), [&freedOn](GameHistory* gone) {
+                delete gone;
+                freedOn = QThread::currentThread();
+            });
+        QVERIFY(form.ShowRun(PrepareShownRun(history), { 3, 2000 }));
+        history.reset();
+        Start(form, "1000", "2", "1");
+        QTRY_VERIFY(freedOn.load() != nullptr);
+        QVERIFY(freedOn.load() != QThread::currentThread());
     }
 
     void enterStarts_data()

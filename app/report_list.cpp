@@ -7,6 +7,7 @@
 #include "app/qt_text.h"
 #include "app/report_header.h"
 #include "app/text_table_model.h"
+#include "results/number_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,25 +91,47 @@ void ReportList::Clear() { model->Clear(); }
 
 const TextTable& ReportList::Table() const { return model->Table(); }
 
-void ReportList::FitColumns(const std::vector<std::vector<std::string>>& widestTexts)
+int ReportList::TextWidth(
+    std::size_t column, const std::vector<std::vector<std::string>>& widestTexts) const
 {
-    QHeaderView* header = Header();
     const QFontMetrics cells = view->fontMetrics();
-    const QFontMetrics headers = header->fontMetrics();
+    const QFontMetrics headers = Header()->fontMetrics();
     // The item's text margins on both sides, and a few pixels so that nothing is cut off.
     const int margin
         = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 6;
-    const std::vector<ListColumn>& columns = model->Columns();
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        int width = headers.horizontalAdvance(FromStd(columns[c].header)) + margin;
-        if (c < widestTexts.size()) {
-            for (const std::string& text : widestTexts[c])
-                width = std::max(width, cells.horizontalAdvance(FromStd(text)) + margin);
-        }
+    int width = headers.horizontalAdvance(FromStd(model->Columns()[column].header)) + margin;
+    if (column < widestTexts.size()) {
+        for (const std::string& text : widestTexts[column])
+            width = std::max(width, cells.horizontalAdvance(FromStd(text)) + margin);
+    }
+    return width;
+}
+
+void ReportList::FitColumns(const std::vector<std::vector<std::string>>& widestTexts)
+{
+    QHeaderView* header = Header();
+    for (std::size_t c = 0; c < model->Columns().size(); ++c) {
+        const int width = TextWidth(c, widestTexts);
         const int section = static_cast<int>(c);
         if (width > header->sectionSize(section))
             header->resizeSection(section, width);
     }
+}
+
+void ReportList::SizeColumnsToText(const std::vector<std::vector<std::string>>& widestTexts)
+{
+    QHeaderView* header = Header();
+    for (std::size_t c = 0; c < model->Columns().size(); ++c)
+        header->resizeSection(static_cast<int>(c), TextWidth(c, widestTexts));
+}
+
+int ReportList::ColumnsWidth() const
+{
+    const QHeaderView* header = Header();
+    int width = 2 * view->frameWidth();
+    for (int c = 0; c < header->count(); ++c)
+        width += header->sectionSize(c);
+    return width;
 }
 
 void ReportList::Copy()
@@ -124,10 +147,9 @@ void ReportList::Copy()
     // A selection of millions of rows would make a text of gigabytes: it goes to a file.
     if (CountRows(ranges) > kMaxCopyRows) {
         const QString save = PlainItemText(exportAction ? exportAction->text() : kSaveItemText);
-        host.dialogs.ShowGeneralError(Window(),
+        host.dialogs.ShowNotice(Window(),
             QStringLiteral("コピーできるのは%1行までです。多くの行は「%2」で保存してください。")
-                .arg(kMaxCopyRows)
-                .arg(save));
+                .arg(FromStd(GroupedIntegerText(static_cast<std::int64_t>(kMaxCopyRows))), save));
         return;
     }
     QApplication::clipboard()->setText(FromStd(TableText(table, ranges)));
@@ -145,6 +167,10 @@ void ReportList::Export()
     state.fileName = ProposedExportName(state, exportName);
     if (!host.dialogs.RunExportDialog(Window(), state))
         return;
+    if (const std::optional<QString> refusal = PipeRefusal(state.fileName)) {
+        host.runner.ShowMessage(*refusal);
+        return;
+    }
     const TableFormat format = ChosenExportType(state) == 0 ? TableFormat::kCsv : TableFormat::kTsv;
     host.runner.Start(
         { kExportingText, kExportFailedText, true, {}, {} },

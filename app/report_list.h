@@ -68,6 +68,11 @@ public:
     // Widens each column that is narrower than its header or one of `widestTexts` (texts at
     // least as wide as the column's cells), never narrows one.
     void FitColumns(const std::vector<std::vector<std::string>>& widestTexts);
+    // Makes each column exactly as wide as its header and `widestTexts` need, narrower or wider,
+    // for a short table whose cells are all known.
+    void SizeColumnsToText(const std::vector<std::vector<std::string>>& widestTexts);
+    // The width the view needs to show every column: the columns and the frame.
+    int ColumnsWidth() const;
 
     // The commands.
     void Copy();
@@ -85,6 +90,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The width of a column's header or its widest text, with the item's margins.
+    int TextWidth(
+        std::size_t column, const std::vector<std::vector<std::string>>& widestTexts) const;
     void ShowMenu(const QPoint& position);
     QWidget* Window() const;
 

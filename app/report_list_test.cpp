@@ -187,10 +187,12 @@ private slots:
         QAction own(QStringLiteral("試行一覧を保存(&R)..."));
         w.list->SetExportAction(&own);
         w.list->Copy();
-        QCOMPARE(w.dialogs.boxes.size(), 2);
-        QVERIFY(w.dialogs.boxes[0].text.contains(QString::number(kMaxCopyRows)));
-        QVERIFY(w.dialogs.boxes[0].text.contains(QStringLiteral("「ファイルに保存」")));
-        QVERIFY(w.dialogs.boxes[1].text.contains(QStringLiteral("「試行一覧を保存」")));
+        // Not an error: a notice, with the limit written as numbers are elsewhere.
+        QVERIFY(w.dialogs.boxes.isEmpty());
+        QCOMPARE(w.dialogs.notices.size(), 2);
+        QVERIFY(w.dialogs.notices[0].contains(QStringLiteral("1,048,575行まで")));
+        QVERIFY(w.dialogs.notices[0].contains(QStringLiteral("「ファイルに保存」")));
+        QVERIFY(w.dialogs.notices[1].contains(QStringLiteral("「試行一覧を保存」")));
     }
 
     void exportsWriteCsvOrTsvAndCanBeCancelled()

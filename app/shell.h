@@ -15,6 +15,13 @@ public:
     virtual bool Open(const QUrl& target, const QStringList& parameters = {}) = 0;
 };
 
+// Whether `path` is a program this system can start: an executable file, and not a Windows
+// program (".exe", ".msi") on another system.
+bool CanRunProgram(const QString& path);
+
+// The message when the shell could not open `target` (no program to open it with).
+QString CannotOpenText(const QUrl& target);
+
 // The shell of the running program.
 class DesktopShell final : public Shell
 {

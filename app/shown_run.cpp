@@ -2,6 +2,7 @@
 
 #include "plotting/prepared_feeds.h"
 
+#include <QThreadPool>
 #include <utility>
 
 ShownRun PrepareShownRun(std::shared_ptr<const GameHistory> history)
@@ -11,4 +12,11 @@ ShownRun PrepareShownRun(std::shared_ptr<const GameHistory> history)
     auto charts = PrepareChartFeeds(
         std::shared_ptr<const ChartFeeds>(display->results, &display->results->charts));
     return { std::move(display), std::move(charts) };
+}
+
+void ReleaseAway(ShownRun run)
+{
+    if (!run.display && !run.charts)
+        return;
+    QThreadPool::globalInstance()->start([run = std::move(run)]() mutable { run = {}; });
 }

@@ -16,3 +16,8 @@ struct ShownRun
 
 // The work of a display: what the window shows of `history`.
 ShownRun PrepareShownRun(std::shared_ptr<const GameHistory> history);
+
+// Lets go of a display that is no longer shown on a thread of the pool: the history of a long
+// run and its results are gigabytes, which the system takes a noticeable time to free, and the
+// interface thread does not wait for that. Whatever else still holds the display keeps it.
+void ReleaseAway(ShownRun run);

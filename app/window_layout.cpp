@@ -35,12 +35,16 @@ QRect WindowLayout::PageList(const QRect& designed) const
     return designed.adjusted(0, 0, extraWidth, pagesHeight);
 }
 
-QRect WindowLayout::TableList(const QRect& designed) const
+QRect WindowLayout::TableList(
+    const QRect& designed, int neededWidth, const QRect& designedPie) const
 {
-    return designed.adjusted(0, 0, extraWidth / 2, pagesHeight);
+    const QRect list = designed.adjusted(0, 0, extraWidth / 2, pagesHeight);
+    const int pieRoom = designedPie.width() + extraWidth - extraWidth / 2 - kMinPieWidth;
+    const int growth = std::clamp(neededWidth - list.width(), 0, std::max(0, pieRoom));
+    return list.adjusted(0, 0, growth, 0);
 }
 
-QRect WindowLayout::PieArea(const QRect& designed) const
+QRect WindowLayout::PieArea(const QRect& designed, int listGrowth) const
 {
-    return designed.adjusted(extraWidth / 2, 0, extraWidth, pagesHeight);
+    return designed.adjusted(extraWidth / 2 + listGrowth, 0, extraWidth, pagesHeight);
 }

@@ -23,10 +23,15 @@ public:
     QRect GroupBox1() const;
 
     // Inside a tab page, from a control's designed place: a list that takes all the page's
-    // extra room, a table list that takes half the extra width, and the pie beside it.
+    // extra room; a table list that takes half the extra width, and more when its columns need
+    // `neededWidth` (the pie beside it giving up room down to kMinPieWidth); and the pie beside
+    // a table list `listGrowth` wider than TableList(designed, 0).
     QRect PageList(const QRect& designed) const;
-    QRect TableList(const QRect& designed) const;
-    QRect PieArea(const QRect& designed) const;
+    QRect TableList(const QRect& designed, int neededWidth, const QRect& designedPie) const;
+    QRect PieArea(const QRect& designed, int listGrowth) const;
+
+    // The narrowest a pie and its legend are drawn beside a table.
+    static constexpr int kMinPieWidth = 200;
 
 private:
     int extraWidth;

@@ -44,8 +44,8 @@ std::shared_ptr<const ChartFeeds> SyntheticRun(std::int32_t games)
     const std::uint32_t colours[] = { 0x0000FF, 0x000000, 0xFF0000, 0x008000, 0xFFFF00, 0xFFFFFF };
     for (std::size_t i = 0; i < kMarkerCount; ++i)
         feeds->markers[i] = { names[i], colours[i], {} };
-    feeds->modeLine.reserve(static_cast<std::size_t>(games));
-    feeds->balanceLine.reserve(static_cast<std::size_t>(games));
+    RunLineFeedBuilder modeLine(RunLineFeed::Form::kSteps, static_cast<std::size_t>(games));
+    RunLineFeedBuilder balanceLine(RunLineFeed::Form::kValues, static_cast<std::size_t>(games));
     std::mt19937 rng(12345);
     std::int32_t balance = 0;
     std::int32_t mode = 1;
@@ -76,9 +76,11 @@ std::shared_ptr<const ChartFeeds> SyntheticRun(std::int32_t games)
         }
         if (rng() % 500 == 0)
             mode = 1 + static_cast<std::int32_t>(rng() % 3);
-        feeds->modeLine.push_back({ g, mode });
-        feeds->balanceLine.push_back({ g, balance });
+        modeLine.Append({ g, mode });
+        balanceLine.Append({ g, balance });
     }
+    feeds->modeLine = modeLine.Take();
+    feeds->balanceLine = balanceLine.Take();
     made[games] = feeds;
     return feeds;
 }

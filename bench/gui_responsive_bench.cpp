@@ -1,5 +1,9 @@
-// How long the window's interface thread goes without a clock tick while a long run plays on
-// the worker and its results are put on the window: the window is frozen only for that long.
+// How long the window's interface thread goes without running its timers while a long run plays
+// on the worker and its results are put on the window: the window is frozen only for that long.
+// A 5 ms timer records the longest gap between its ticks (and when that gap ended, against the
+// moment the results were on the window); the window's own 100 ms clock is measured too. With a
+// second argument of 2 the measured run replaces one shown before, whose results the window then
+// lets go.
 #include "app/main_form.h"
 #include "bench/gui_bench_support.h"
 
@@ -11,51 +15,116 @@
 #include <QTranslator>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
-void BM_LongestTickGapDuringARun(benchmark::State& state)
+constexpr int kProbeMs = 5;
+
+// The process's resident memory, in megabytes.
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE))
+        / (1024.0 * 1024.0);
+}
+
+// The longest gap between the ticks of a timer, and when it ended.
+struct Gaps
+{
+    explicit Gaps(QTimer& timer)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
+    }
+    void Start()
+    {
+        clock.start();
+        last = 0;
+        longest = 0;
+        longestEnd = 0;
+    }
+    void Tick()
+    {
+        const qint64 now = clock.elapsed();
+        if (now - last > longest) {
+            longest = now - last;
+            longestEnd = now;
+        }
+        last = now;
+    }
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    qint64 longestEnd = 0;
+};
+
+void BM_LongestGapDuringARun(benchmark::State& state)
 {
     BenchApplication();
     BenchDialogs dialogs;
     BenchShell shell;
     double longestMs = 0;
+    double longestEndMs = 0;
+    double longestTickMs = 0;
     double toResultsMs = 0;
-    double ticks = 0;
+    double residentMegabytes = 0;
     for (auto _ : state) {
         TMainForm form(dialogs, shell, 20240601u);
         form.findChild<QLineEdit*>("PlayNumEdit")->setText(QString::number(state.range(0)));
         form.show();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        int count = 0;
-        QObject::connect(form.findChild<QTimer*>("Timer1"), &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-            ++count;
-        });
         QEventLoop loop;
+        QElapsedTimer clock;
+        // The runs before the measured one.
+        for (std::int64_t run = 1; run < state.range(1); ++run) {
+            const auto shown = QObject::connect(&form, &TMainForm::CommandFinished,
+                [&] { QTimer::singleShot(300, &loop, &QEventLoop::quit); });
+            form.FileStartMenuClick();
+            loop.exec();
+            QObject::disconnect(shown);
+        }
+        QTimer probe;
+        probe.setInterval(kProbeMs);
+        Gaps gaps(probe);
+        Gaps ticks(*form.findChild<QTimer*>("Timer1"));
         // The tick after the results are on the window closes the measurement.
         QObject::connect(&form, &TMainForm::CommandFinished, [&] {
             toResultsMs = static_cast<double>(clock.elapsed());
-            QTimer::singleShot(150, &loop, &QEventLoop::quit);
+            QTimer::singleShot(150, &loop, [&] {
+                residentMegabytes = ResidentMegabytes();
+                loop.quit();
+            });
         });
+        gaps.Start();
+        ticks.Start();
+        probe.start();
         clock.start();
         form.FileStartMenuClick();
         loop.exec();
-        longestMs = static_cast<double>(longest);
-        ticks = count;
+        probe.stop();
+        longestMs = static_cast<double>(gaps.longest);
+        longestEndMs = static_cast<double>(gaps.longestEnd);
+        longestTickMs = static_cast<double>(ticks.longest);
     }
     state.counters["longest_gap_ms"] = longestMs;
+    state.counters["longest_gap_end_ms"] = longestEndMs;
+    state.counters["longest_clock_gap_ms"] = longestTickMs;
     state.counters["start_to_results_ms"] = toResultsMs;
-    state.counters["ticks"] = ticks;
+    // What the window holds 150 ms after the run is shown (for a run that replaced another,
+    // with whatever of the other has not been freed yet).
+    state.counters["resident_MB"] = residentMegabytes;
 }
-BENCHMARK(BM_LongestTickGapDuringARun)
-    ->Arg(10'000'000)
-    ->Arg(50'000'000)
+BENCHMARK(BM_LongestGapDuringARun)
+    ->Args({ 10'000'000, 1 })
+    ->Args({ 20'000'000, 1 })
+    ->Args({ 20'000'000, 2 })
+    ->Args({ 50'000'000, 1 })
+    ->Args({ 100'000'000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

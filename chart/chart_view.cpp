@@ -22,6 +22,8 @@ constexpr double kMinZoomSpan = 2;
 constexpr int kMinDragPixels = 4;
 constexpr int kZoomAnimationMs = 200;
 constexpr int kMargin = 4;
+// The room the chart leaves on either side of every tick label.
+constexpr double kLabelPadding = 4;
 
 Qt::Alignment AlignmentOf(AxisSide side)
 {
@@ -69,7 +71,19 @@ ChartView::ChartView(QWidget* parent)
     title->hide();
     title->setPos(kMargin + 2, 3);
     UpdateMargins();
-    connect(c, &QChart::plotAreaChanged, this, [this] {
+    connect(c, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+        // The self-scaling ranges were fitted to the ticks that the plot's size holds: a plot
+        // of another size (the first layout of a chart on a page not shown before, a window made
+        // larger) fits them again, unless the user has zoomed.
+        if (!zoomed && !refitting && plot.size() != fittedPlotSize) {
+            refitting = true;
+            fittedPlotSize = plot.size();
+            const std::array<AxisRange, 3> before { axes[0].home, axes[1].home, axes[2].home };
+            FitHomeRanges();
+            if (before != std::array<AxisRange, 3> { axes[0].home, axes[1].home, axes[2].home })
+                ResetView();
+            refitting = false;
+        }
         for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight })
             UpdateTicks(side);
         PlaceLegend();
@@ -191,7 +205,7 @@ void ChartView::SetAntialiased(bool antialiased)
 
 void ChartView::SetZoomAnimated(bool animated) { zoomAnimated = animated; }
 
-int ChartView::MaxLabels(AxisSide side, double min, double max) const
+int ChartView::MaxTicks(AxisSide side, double min, double max) const
 {
     const AxisState& state = axes[Index(side)];
     const QRectF plot = chart()->plotArea();
@@ -199,20 +213,23 @@ int ChartView::MaxLabels(AxisSide side, double min, double max) const
     double length = side == AxisSide::kBottom ? plot.width() : plot.height();
     if (length < 1)
         length = side == AxisSide::kBottom ? 500 : 150;
-    double room = metrics.height() + 6;
+    // A label is laid out as a text document half a pixel larger than its text on every side;
+    // a pixel more keeps rounding on the safe side.
+    double label = std::ceil(metrics.height()) + 2;
     if (side == AxisSide::kBottom) {
-        // The widest label of the range, with a gap.
+        // The widest label of the range.
         const auto widest
             = [&](double v) { return metrics.horizontalAdvance(QString::number(std::llround(v))); };
-        room = std::max(widest(min), widest(max)) + 8;
+        label = std::ceil(std::max(widest(min), widest(max))) + 2;
     }
-    return std::max(1, static_cast<int>(length / room));
+    return ::MaxTicks(length, label, kLabelPadding);
 }
 
 double ChartView::TickStep(AxisSide side, double min, double max) const
 {
     const AxisState& state = axes[Index(side)];
-    return NiceStep(max - min, MaxLabels(side, min, max), state.step > 0 ? state.step : 1);
+    return ::TickStep(min, max, state.step > 0 ? state.anchor : 0, MaxTicks(side, min, max),
+        state.step > 0 ? state.step : 1);
 }
 
 void ChartView::UpdateTicks(AxisSide side)
@@ -319,6 +336,7 @@ void ChartView::DataChanged()
 
 void ChartView::FitHomeRanges()
 {
+    fittedPlotSize = chart()->plotArea().size();
     for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight }) {
         AxisState& state = axes[Index(side)];
         if (state.axis == nullptr || !state.autoScaled)
@@ -342,8 +360,8 @@ void ChartView::FitHomeRanges()
         const double high = extent->max + state.scale.padding
             + state.scale.headroom * (static_cast<double>(extent->max) - extent->min);
         if (state.scale.roundToSteps) {
-            state.home
-                = FitRange(low, high, MaxLabels(side, low, high), state.step > 0 ? state.step : 1);
+            state.home = FitTickRange(
+                low, high, MaxTicks(side, low, high), state.step > 0 ? state.step : 1);
         } else {
             state.home = high > low ? AxisRange { low, high } : AxisRange { low - 1, high + 1 };
         }

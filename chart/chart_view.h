@@ -6,6 +6,7 @@
 
 #include <QChartView>
 #include <QPoint>
+#include <QSizeF>
 #include <array>
 #include <memory>
 #include <vector>
@@ -136,8 +137,8 @@ private:
     void AddReducedSeries(std::unique_ptr<ReducedSeries> added, bool inLegend);
     void SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges);
     void FitHomeRanges();
-    // How many labels fit along an axis showing [min, max].
-    int MaxLabels(AxisSide side, double min, double max) const;
+    // How many ticks an axis showing [min, max] can carry without a label being cut short.
+    int MaxTicks(AxisSide side, double min, double max) const;
     double TickStep(AxisSide side, double min, double max) const;
     void UpdateTicks(AxisSide side);
     void SetAxisRange(AxisSide side, const AxisRange& range);
@@ -156,6 +157,9 @@ private:
     SeriesLegendItem* legend;
     bool legendEnabled = false;
     bool zoomed = false;
+    // The plot's size when the self-scaling ranges were last fitted.
+    QSizeF fittedPlotSize;
+    bool refitting = false;
     int refreshHold = 0;
     QRubberBand* rubberBand;
     QVariantAnimation* zoomAnimation;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -87,6 +88,9 @@ private slots:
     void contextMenuIsSwallowed();
     void zoomRedrawsTheLineAtFullDetail();
     void resizeRedrawsForTheNewWidth();
+    void aResizedChartFitsItsRangesAgain();
+    void noAxisLabelIsCutShort_data();
+    void noAxisLabelIsCutShort();
 };
 
 void ChartViewTest::leftDragZoomsIntoTheDraggedRange_data()
@@ -249,6 +253,112 @@ void ChartViewTest::resizeRedrawsForTheNewWidth()
     QApplication::processEvents();
     // 1,000 games on about 850 columns: most columns hold one game, so most games are drawn.
     QVERIFY(c.line->Line()->count() > 800);
+}
+
+void ChartViewTest::aResizedChartFitsItsRangesAgain()
+{
+    // Fitted on a short plot, then made tall (a page shown for the first time, a window made
+    // larger): the left axis is fitted again to the ticks the tall plot holds, as a chart fed at
+    // that size is.
+    const auto feed = [](Chart& c) {
+        auto points = std::make_shared<std::vector<ChartPoint>>();
+        for (std::int32_t g = 1; g <= 1'000; ++g)
+            points->push_back({ g, g % 2 == 0 ? -137 : 263 });
+        c.line->SetData(*points, points);
+    };
+    Chart resized;
+    feed(resized);
+    resized.view.DataChanged();
+    const AxisRange shortRange = resized.Range(AxisSide::kLeft);
+    resized.view.resize(597, 600);
+    QApplication::processEvents();
+
+    Chart fed;
+    fed.view.resize(597, 600);
+    QApplication::processEvents();
+    feed(fed);
+    fed.view.DataChanged();
+    QVERIFY(fed.Range(AxisSide::kLeft) != shortRange);
+    QCOMPARE(resized.Range(AxisSide::kLeft), fed.Range(AxisSide::kLeft));
+    QCOMPARE(resized.view.HomeRange(AxisSide::kLeft), fed.view.HomeRange(AxisSide::kLeft));
+
+    // A zoomed view stays where the user put it.
+    resized.view.ZoomTo({ 100, 200, -50, 50 });
+    resized.view.resize(597, 300);
+    QApplication::processEvents();
+    QCOMPARE(resized.Range(AxisSide::kLeft), (AxisRange { -50, 50 }));
+}
+
+void ChartViewTest::noAxisLabelIsCutShort_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<int>("fontPixels");
+    const auto row = [](const char* name, QSize size, int low, int high, int pixels) {
+        QTest::newRow(name) << size << low << high << pixels;
+    };
+    // The window's graphs at their smallest (the designed size) and larger.
+    row("slump graph", { 597, 217 }, -12'000, 30'000, 11);
+    row("bonus graph", { 597, 149 }, 0, 1'921, 11);
+    row("bonus graph, long run", { 597, 149 }, 0, 1'921, 12);
+    row("large font", { 597, 149 }, -100'000, 100'000, 16);
+    row("narrower", { 400, 217 }, -2'000'000, 2'000'000, 12);
+    row("tall", { 597, 600 }, -437, 2'310, 11);
+    row("wide", { 1'400, 300 }, -437, 2'310, 11);
+    // The balances and bonus intervals of runs short and long, at heights the window takes.
+    for (const int height : { 149, 217, 250 }) {
+        for (const int high :
+            { 90, 450, 999, 1'921, 3'100, 8'500, 12'000, 27'000, 60'000, 99'000, 250'000 }) {
+            for (const int low : { 0, -300, -3'000, -40'000 }) {
+                for (const int pixels : { 11, 12 }) {
+                    const QString name = QStringLiteral("height %1, %2..%3, %4 px")
+                                             .arg(height)
+                                             .arg(low)
+                                             .arg(high)
+                                             .arg(pixels);
+                    QTest::newRow(qPrintable(name)) << QSize(597, height) << low << high << pixels;
+                }
+            }
+        }
+    }
+}
+
+// The chart shortens a label that does not fit its share of the axis to "...": the steps are
+// chosen so that none has to be.
+void ChartViewTest::noAxisLabelIsCutShort()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(int, fontPixels);
+    Chart c;
+    QFont font;
+    font.setPixelSize(fontPixels);
+    for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft, AxisSide::kRight })
+        c.view.Axis(side)->setLabelsFont(font);
+    const std::int32_t games = 1'000'000;
+    auto points = std::make_shared<std::vector<ChartPoint>>();
+    for (std::int32_t g = 1; g <= games; g += 997)
+        points->push_back({ g, g % 2 == 0 ? low : high });
+    c.view.SetFixedRange(AxisSide::kBottom, 1, games);
+    c.line->SetData(*points, points);
+    c.view.resize(size);
+    QApplication::processEvents();
+    c.view.DataChanged();
+    QApplication::processEvents();
+
+    int labels = 0;
+    for (const QGraphicsItem* item : c.view.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (text == nullptr || !text->isVisible())
+            continue;
+        QVERIFY2(
+            !text->toPlainText().contains(QStringLiteral("...")), qPrintable(text->toPlainText()));
+        ++labels;
+    }
+    // Axis titles and labels are there: the fit is not made by leaving them out.
+    QVERIFY(labels >= 8);
 }
 
 int main(int argc, char** argv)

@@ -12,9 +12,11 @@
 
 namespace {
 
+// The upper chart is named as the export menu and the manual name it.
 const QString kSlumpTitle = QStringLiteral("スランプグラフ");
+const QString kBonusTitle = QStringLiteral("ボーナス間グラフ");
 const QString kLabel5Text = QStringLiteral(
-    "・マウスで範囲指定して拡大できます。右クリックでドラッグしてスクロールできます。");
+    "・マウスで範囲指定して拡大、右から左へ指定で元に戻ります。右ドラッグでスクロール。");
 
 constexpr int kMarkerPixels = 7;
 
@@ -74,7 +76,7 @@ void ResultCharts::BuildSlumpChart2(QWidget* area)
     slumpChart2 = new ChartView(area);
     slumpChart2->setObjectName("SlumpChart2");
     Fill(area, slumpChart2);
-    slumpChart2->SetTitle(kSlumpTitle, PixelFont("MS UI Gothic", 12), Qt::black);
+    slumpChart2->SetTitle(kBonusTitle, PixelFont("MS UI Gothic", 12), Qt::black);
     slumpChart2->SetBackgroundGradient(Qt::white, QColor(0xC0, 0xC0, 0xC0));
     slumpChart2->SetAntialiased(false);
     const QFont font = DefaultChartFont();
@@ -104,15 +106,16 @@ void ResultCharts::BuildSlumpChart(QWidget* area)
     Fill(area, slumpChart);
     slumpChart->SetTitle(kSlumpTitle, PixelFont("MS UI Gothic", 12), Qt::black);
     slumpChart->SetBackgroundGradient(Qt::white, QColor(0xC0, 0xC0, 0xC0));
-    const QFont mincho = PixelFont(QStringLiteral("ＭＳ Ｐ明朝"), 11);
-    slumpChart->AddAxis(AxisSide::kBottom, QStringLiteral("play"), mincho);
-    slumpChart->AddAxis(AxisSide::kLeft, QStringLiteral("Medal"), mincho);
-    slumpChart->AddAxis(AxisSide::kRight, QStringLiteral("滞在モード"), mincho);
+    // The same Gothic as every other text of the window.
+    const QFont gothic = DefaultChartFont();
+    slumpChart->AddAxis(AxisSide::kBottom, QStringLiteral("play"), gothic);
+    slumpChart->AddAxis(AxisSide::kLeft, QStringLiteral("Medal"), gothic);
+    slumpChart->AddAxis(AxisSide::kRight, QStringLiteral("滞在モード"), gothic);
     slumpChart->SetFixedRange(AxisSide::kBottom, 1, 2);
     slumpChart->SetAutoScale(AxisSide::kLeft, {});
     slumpChart->SetFixedRange(AxisSide::kRight, 0.5, 3.5);
     slumpChart->SetLabelStep(AxisSide::kRight, 1, 1);
-    slumpChart->SetSeriesLegend(mincho);
+    slumpChart->SetSeriesLegend(gothic);
     slumpChart->SetZoomAnimated(true);
 
     modeSeries

@@ -26,12 +26,9 @@ ChartFeeds SmallRun()
     ChartFeeds feeds;
     feeds.bottomAxisMin = 1;
     feeds.bottomAxisMax = 10;
-    const std::int32_t balance[] = { -3, -6, -4, 30, 27, 25, 22, 12, 20, 17 };
-    const std::int32_t mode[] = { 1, 1, 2, 2, 2, 3, 3, 1, 1, 2 };
-    for (std::int32_t g = 1; g <= 10; ++g) {
-        feeds.modeLine.push_back({ g, mode[g - 1] });
-        feeds.balanceLine.push_back({ g, balance[g - 1] });
-    }
+    feeds.balanceLine = RunLineFeed::Consecutive(1, { -3, -6, -4, 30, 27, 25, 22, 12, 20, 17 });
+    feeds.modeLine
+        = RunLineFeed::Stepped(1, 10, { { 0, 1 }, { 2, 2 }, { 5, 3 }, { 7, 1 }, { 9, 2 } });
     feeds.markers[kMarkerBig] = { "BIG", 0x0000FF, { { 4, 30 } } };
     feeds.markers[kMarkerReg] = { "REG", 0x000000, { { 8, 12 } } };
     feeds.markers[kMarkerCherry] = { "Cherry", 0xFF0000, { { 2, -6 }, { 7, 22 } } };
@@ -58,10 +55,8 @@ ChartFeeds OtherRun()
 {
     ChartFeeds feeds;
     feeds.bottomAxisMax = 5;
-    for (std::int32_t g = 1; g <= 5; ++g) {
-        feeds.modeLine.push_back({ g, 3 });
-        feeds.balanceLine.push_back({ g, -g });
-    }
+    feeds.modeLine = RunLineFeed::Stepped(1, 5, { { 0, 3 } });
+    feeds.balanceLine = RunLineFeed::Consecutive(1, { -1, -2, -3, -4, -5 });
     const char* names[] = { "BIG", "REG", "Cherry", "Matu", "Tawara", "Hazure" };
     const std::uint32_t colours[] = { 0x0000FF, 0x000000, 0xFF0000, 0x008000, 0xFFFF00, 0xFFFFFF };
     for (std::size_t i = 0; i < kMarkerCount; ++i)
@@ -79,6 +74,8 @@ QList<QPointF> AsPoints(const std::vector<ChartPoint>& points)
         list.append(QPointF(p.x, p.y));
     return list;
 }
+
+QList<QPointF> AsPoints(const RunLineFeed& line) { return AsPoints(line.Points()); }
 
 QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
@@ -123,6 +120,7 @@ private slots:
     void leftAxisFitsTheShownSeries();
     void bonusGraphBarsMarksAndAxes();
     void crowdedBarsMarkTheTallestFirst();
+    void everyBonusOfADayKeepsItsMark();
     void piesGetTheirSlices_data();
     void piesGetTheirSlices();
     void aPieOfZerosIsAnEmptyCircle();
@@ -327,6 +325,27 @@ void ResultChartsTest::crowdedBarsMarkTheTallestFirst()
     QCOMPARE(w.charts->SlumpBSeries()->DrawnBars().size(), 60u);
 }
 
+void ResultChartsTest::everyBonusOfADayKeepsItsMark()
+{
+    // The bonuses of an 8,000-game day at the designed width: the marks of neighbours of about
+    // the same height would cover each other, so they go into staggered rows instead of being
+    // dropped.
+    Window w;
+    ChartFeeds feeds = SmallRun();
+    const std::int32_t games[] = { 77, 212, 504, 301, 248, 250, 1, 17, 1, 561, 60, 1, 1'151, 122,
+        1'821, 90, 167, 40, 1'696, 26, 84, 300, 579, 1, 38, 2, 1, 107 };
+    feeds.bars.clear();
+    for (const std::int32_t y : games) {
+        const auto x = static_cast<std::int32_t>(feeds.bars.size() + 1);
+        feeds.bars.push_back({ x, y, x % 3 == 0 ? kBlack : kRed });
+    }
+    w.charts->Show(feeds);
+    QStringList expected;
+    for (const std::int32_t y : games)
+        expected.push_back(QString::number(y));
+    QCOMPARE(w.charts->SlumpBSeries()->MarkTexts(), expected);
+}
+
 void ResultChartsTest::piesGetTheirSlices_data()
 {
     QTest::addColumn<int>("pie");
@@ -386,18 +405,28 @@ void ResultChartsTest::aPieOfZerosIsAnEmptyCircle()
 void ResultChartsTest::titlesFontsAndLabel5()
 {
     Window w;
-    for (ChartView* chart : { w.charts->SlumpChart(), w.charts->SlumpChart2() })
-        QCOMPARE(chart->TitleText(), QString("スランプグラフ"));
+    // Each chart is named as the export menu names it.
+    QCOMPARE(w.charts->SlumpChart()->TitleText(), QString("スランプグラフ"));
+    QCOMPARE(w.charts->SlumpChart2()->TitleText(), QString("ボーナス間グラフ"));
     QCOMPARE(w.charts->SlumpChart()->objectName(), QString("SlumpChart"));
     QCOMPARE(w.charts->SlumpChart2()->objectName(), QString("SlumpChart2"));
-    const QValueAxis* bottom = w.charts->SlumpChart()->Axis(AxisSide::kBottom);
-    QCOMPARE(bottom->labelsFont().family(), QString("ＭＳ Ｐ明朝"));
-    QCOMPARE(bottom->titleFont().family(), QString("ＭＳ Ｐ明朝"));
     const QLabel* label5 = w.charts->Label5();
+    // Every axis text is in the window's own Gothic, as the hint is.
+    for (ChartView* chart : { w.charts->SlumpChart(), w.charts->SlumpChart2() }) {
+        for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft }) {
+            const QValueAxis* axis = chart->Axis(side);
+            QCOMPARE(axis->labelsFont().family(), label5->font().family());
+            QCOMPARE(axis->titleFont().family(), label5->font().family());
+        }
+    }
+    QCOMPARE(w.charts->SlumpChart()->Axis(AxisSide::kRight)->titleFont().family(),
+        label5->font().family());
+    // The hint tells how to zoom back out, too.
     QCOMPARE(label5->text(),
-        QString(
-            "・マウスで範囲指定して拡大できます。右クリックでドラッグしてスクロールできます。"));
+        QString("・マウスで範囲指定して拡大、右から左へ指定で元に戻ります。"
+                "右ドラッグでスクロール。"));
     QCOMPARE(label5->pos(), QPoint(124, 8));
+    QVERIFY(label5->geometry().right() < w.charts->SlumpChart2()->width());
     QCOMPARE(label5->font().pixelSize(), 11);
     QCOMPARE(label5->parentWidget(), w.charts->SlumpChart2());
     // Each chart fills its area.
@@ -451,7 +480,8 @@ void ResultChartsTest::sharedFeedsAreNotCopied()
     auto feeds = std::make_shared<const ChartFeeds>(SmallRun());
     w.charts->Show(feeds);
     QCOMPARE(w.charts->Feeds(), feeds.get());
-    QCOMPARE(w.charts->SlumpSeries()->Data().data(), feeds->balanceLine.data());
+    QCOMPARE(w.charts->SlumpSeries()->LevelOfDetail().Line(), &feeds->balanceLine);
+    QCOMPARE(w.charts->ModeSeries()->LevelOfDetail().Line(), &feeds->modeLine);
     w.charts->Clear();
     QCOMPARE(feeds.use_count(), 1L);
 }
@@ -480,11 +510,15 @@ void ResultChartsTest::longLineIsReducedAndZoomShowsEveryGame()
     const std::int32_t games = 1'000'000;
     feeds->bottomAxisMax = games;
     std::int32_t y = 0;
+    RunLineFeedBuilder balance(RunLineFeed::Form::kValues, games);
+    RunLineFeedBuilder mode(RunLineFeed::Form::kSteps, games);
     for (std::int32_t g = 1; g <= games; ++g) {
         y += static_cast<std::int32_t>((std::int64_t { g } * 7919) % 5) - 2;
-        feeds->balanceLine.push_back({ g, y });
-        feeds->modeLine.push_back({ g, 1 + g % 3 });
+        balance.Append({ g, y });
+        mode.Append({ g, 1 + g % 3 });
     }
+    feeds->balanceLine = balance.Take();
+    feeds->modeLine = mode.Take();
     w.charts->Show(feeds);
     ChartView* chart = w.charts->SlumpChart();
     const double width = chart->chart()->plotArea().width();

@@ -27,6 +27,8 @@ constexpr double kOutlinedBarPixels = 4;
 constexpr double kMarkGapPixels = 2;
 // Bars narrower than this get no value mark: it could not be told which bar it belongs to.
 constexpr double kMarkedBarPixels = 6;
+// How many rows a bar's value mark may try: its place over the bar and two past other marks.
+constexpr int kMarkRows = 3;
 
 int ColumnsFor(double pixels, double fallback)
 {
@@ -165,11 +167,12 @@ void FastLineSeries::Refresh(const PlotView& view)
         return;
     const std::vector<std::size_t> kept = lod->Reduce(
         view.window.xMin, view.window.xMax, ColumnsFor(view.widthPixels, kFallbackColumns));
-    const std::span<const ChartPoint> points = lod->Points();
     QList<QPointF> drawn;
     drawn.reserve(static_cast<qsizetype>(kept.size()));
-    for (const std::size_t i : kept)
-        drawn.append(QPointF(points[i].x, points[i].y));
+    for (const std::size_t i : kept) {
+        const ChartPoint p = lod->Point(i);
+        drawn.append(QPointF(p.x, p.y));
+    }
     line->replace(drawn);
 }
 
@@ -411,8 +414,8 @@ void BarSeries::Refresh(const PlotView& view)
 }
 
 // Marks go to bars that are drawn one by one and wide enough to tell apart, the tallest first;
-// a mark that would cover one already placed is left out, so where space is short the values
-// of the tallest bars are the ones shown.
+// a mark that would cover one already placed tries the row beyond it, and is left out when that
+// is taken too, so where space is short the values of the tallest bars are the ones shown.
 void BarSeries::PlaceMarks(const PlotView& view)
 {
     markLayer->setRect(QRectF(view.left, view.top, view.widthPixels, view.heightPixels));
@@ -446,10 +449,35 @@ void BarSeries::PlaceMarks(const PlotView& view)
             // Kept inside the plot sideways, so the first and last bars' marks are not cut.
             const double left = std::clamp(x - size.width() / 2, view.left,
                 std::max(view.left, view.left + view.widthPixels - size.width()));
-            const QRectF box(left, top, size.width(), size.height());
-            const QRectF room = box.adjusted(-1, -1, 1, 1);
-            if (std::any_of(placed.begin(), placed.end(),
-                    [&](const QRectF& r) { return r.intersects(room); }))
+            // A mark that would cover one placed before it moves just past that one, further from
+            // its bar (up above a bar, down below a negative one), while the plot has room:
+            // neighbours of about the same height then show their values in staggered rows.
+            const bool up = bar.y >= 0;
+            const auto covered = [&](const QRectF& box) -> const QRectF* {
+                const QRectF room = box.adjusted(-1, -1, 1, 1);
+                const QRectF* furthest = nullptr;
+                for (const QRectF& r : placed) {
+                    if (r.intersects(room)
+                        && (furthest == nullptr
+                            || (up ? r.top() < furthest->top() : r.bottom() > furthest->bottom())))
+                        furthest = &r;
+                }
+                return furthest;
+            };
+            QRectF box(left, top, size.width(), size.height());
+            for (int rows = 1; rows < kMarkRows; ++rows) {
+                const QRectF* in = covered(box);
+                if (in == nullptr)
+                    break;
+                const QRectF past = box.translated(0,
+                    up ? in->top() - kMarkGapPixels - box.bottom()
+                       : in->bottom() + kMarkGapPixels - box.top());
+                if (past.top() < view.top || past.bottom() > view.top + view.heightPixels)
+                    break;
+                box = past;
+            }
+            const auto covers = [&](const QRectF& b) { return covered(b) != nullptr; };
+            if (covers(box))
                 continue;
             placed.push_back(box);
             mark->setPos(box.topLeft());

@@ -93,6 +93,7 @@ public:
     // The same, with the pyramid built beforehand (on another thread) over the owner's points.
     void SetData(
         std::shared_ptr<const LineLevelOfDetail> prepared, std::shared_ptr<const void> dataOwner);
+    // The points of a line given as points (SetData with a span).
     std::span<const ChartPoint> Data() const { return lod->Points(); }
     void SetColour(const QColor& colour);
     const LineLevelOfDetail& LevelOfDetail() const { return *lod; }

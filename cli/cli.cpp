@@ -206,6 +206,9 @@ int Show(const Options& options, std::ostream& out, std::ostream& err)
     out << "設定:" << read.header.setting << "\n";
     out << "Play数:" << read.header.normalGames << "\n";
     out << "記録数:" << read.history.size() << "\n";
+    // A file cut short opens with the records it holds whole; the rest is named, not hidden.
+    if (read.ignoredBytes > 0)
+        err << IgnoredBytesText(read.ignoredBytes) << "\n";
     const Results results = ComputeResults(read.history);
     out << results.summary << "\n";
     if (options.flags.count("--tables"))

@@ -101,6 +101,18 @@ TEST_F(CliFiles, BatchWritesOneFilePerRunAndShowReadsThem)
     }
     const CliOutcome plays = CallCli({ "show", last, "--plays" });
     EXPECT_NE(plays.out.find("[PLAY情報]\nPLAY数\tPLAY数2\t"), std::string::npos);
+    EXPECT_EQ(shown.err, "");
+
+    // A file cut short in its last record shows the records it holds whole, and says how many
+    // bytes it left out.
+    const fs::path cut = folder / "cut.hbx";
+    fs::copy_file(last, cut);
+    fs::resize_file(cut, fs::file_size(cut) - 7);
+    const CliOutcome shortened = CallCli({ "show", cut.string() });
+    EXPECT_EQ(shortened.status, 0) << shortened.err;
+    EXPECT_NE(shortened.out.find("記録数:" + std::to_string(read.history.size() - 1) + "\n"),
+        std::string::npos);
+    EXPECT_EQ(shortened.err, "末尾の33バイトは途中で切れた記録のため無視しました。\n");
 }
 
 TEST_F(CliFiles, StreamedFilesAndSummaryEqualTheRecordedRuns)

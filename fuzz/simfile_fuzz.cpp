@@ -33,7 +33,7 @@ void Reduce(const ChartFeeds& feeds)
         for (const auto* line : { &feeds.modeLine, &feeds.balanceLine }) {
             const LineLevelOfDetail lod(*line);
             const auto kept = lod.Reduce(w.xMin, w.xMax, 97);
-            Check(kept == ReduceLineByScan(*line, w.xMin, w.xMax, 97));
+            Check(kept == ReduceLineByScan(line->Points(), w.xMin, w.xMax, 97));
             for (std::size_t i : kept)
                 Check(i < line->size());
         }

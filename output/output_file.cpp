@@ -100,6 +100,14 @@ bool IsWrittenInPlace(const std::string& path)
     return ::stat(path.c_str(), &status) == 0 && IsDeviceOrPipe(status.st_mode);
 }
 
+bool IsPipe(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 OutputFile::~OutputFile() { Abandon(); }
 
 std::optional<std::string> OutputFile::Open(const std::string& givenPath, OutputReplace replacing)

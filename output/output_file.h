@@ -76,6 +76,9 @@ std::string FollowOutputLinks(const std::string& path, int& error);
 // True when `path` names (through links) an existing device or pipe: what is written in place.
 bool IsWrittenInPlace(const std::string& path);
 
+// True when `path` names (through links) an existing pipe, whose opening waits for a reader.
+bool IsPipe(const std::string& path);
+
 // Why `path` cannot be written, before any work is done: a missing or read-only folder, a
 // folder in its place, no permission. It creates and removes a temporary file beside the
 // target (and only checks the permission of a device or pipe, which it does not open).

@@ -21,14 +21,19 @@ bool ValidRange(double min, double max)
     return std::isfinite(min) && std::isfinite(max) && min <= max;
 }
 
-template <typename Value, typename Key>
-std::size_t FirstIndexWhere(
-    std::span<const Value> values, std::size_t first, std::size_t last, Key notYet)
+// The first index of [first, last) for which notYet(index) is false; notYet must be true for a
+// prefix of the range and false after it.
+template <typename Key>
+std::size_t FirstIndexWhere(std::size_t first, std::size_t last, Key notYet)
 {
-    const auto begin = values.begin();
-    const auto found = std::partition_point(begin + static_cast<std::ptrdiff_t>(first),
-        begin + static_cast<std::ptrdiff_t>(last), notYet);
-    return static_cast<std::size_t>(found - begin);
+    while (first < last) {
+        const std::size_t middle = first + (last - first) / 2;
+        if (notYet(middle))
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    return first;
 }
 
 } // namespace
@@ -117,17 +122,69 @@ std::vector<std::size_t> ReduceLineByScan(
 }
 
 LineLevelOfDetail::LineLevelOfDetail(std::span<const ChartPoint> linePoints)
-    : points(linePoints)
+    : form(RunLineFeed::Form::kPoints)
+    , count(linePoints.size())
+    , points(linePoints)
     , sorted(IsSortedByX(linePoints))
     , extents(ExtentsOf(linePoints))
 {
-    if (sorted && points.size() <= std::numeric_limits<std::uint32_t>::max())
-        BuildPyramid();
+    if (sorted && count <= std::numeric_limits<std::uint32_t>::max())
+        BuildPyramid([this](std::size_t i) { return points[i].y; });
 }
 
-void LineLevelOfDetail::BuildPyramid()
+LineLevelOfDetail::LineLevelOfDetail(const RunLineFeed& line)
 {
-    const std::size_t blocks = points.size() / kBlock;
+    if (line.GetForm() == RunLineFeed::Form::kPoints) {
+        *this = LineLevelOfDetail(line.StoredPoints());
+        feed = &line;
+        return;
+    }
+    feed = &line;
+    form = line.GetForm();
+    count = line.size();
+    firstX = line.FirstX();
+    values = line.StoredValues();
+    if (count == 0)
+        return;
+    extents.x = Extent { X(0), X(count - 1) };
+    if (form == RunLineFeed::Form::kValues) {
+        // A plain reduction vectorises where std::minmax_element does not.
+        std::int32_t low = values[0];
+        std::int32_t high = values[0];
+        for (const std::int32_t y : values) {
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        extents.y = Extent { low, high };
+        if (count <= std::numeric_limits<std::uint32_t>::max())
+            BuildPyramid([data = values.data()](std::size_t i) { return data[i]; });
+    } else {
+        const std::span<const RunLineFeed::Step> steps = line.StoredSteps();
+        const auto [low, high] = std::minmax_element(
+            steps.begin(), steps.end(), [](const RunLineFeed::Step& a, const RunLineFeed::Step& b) {
+                return a.value < b.value;
+            });
+        extents.y = Extent { low->value, high->value };
+    }
+}
+
+std::int32_t LineLevelOfDetail::Y(std::size_t i) const
+{
+    switch (form) {
+    case RunLineFeed::Form::kPoints:
+        return points[i].y;
+    case RunLineFeed::Form::kValues:
+        return values[i];
+    case RunLineFeed::Form::kSteps:
+        break;
+    }
+    return feed->Y(i);
+}
+
+template <typename ReadY>
+void LineLevelOfDetail::BuildPyramid(ReadY readY)
+{
+    const std::size_t blocks = count / kBlock;
     if (blocks == 0)
         return;
     std::vector<Extreme> level;
@@ -135,10 +192,10 @@ void LineLevelOfDetail::BuildPyramid()
     for (std::size_t b = 0; b < blocks; ++b) {
         // In index order, so strict comparisons keep the first of equal values.
         const std::size_t first = b * kBlock;
-        Extreme e { points[first].y, points[first].y, static_cast<std::uint32_t>(first),
+        Extreme e { readY(first), readY(first), static_cast<std::uint32_t>(first),
             static_cast<std::uint32_t>(first) };
         for (std::size_t i = first + 1; i < first + kBlock; ++i) {
-            const std::int32_t y = points[i].y;
+            const std::int32_t y = readY(i);
             if (y < e.minY) {
                 e.minY = y;
                 e.minIndex = static_cast<std::uint32_t>(i);
@@ -177,7 +234,7 @@ std::size_t LineLevelOfDetail::PyramidBytes() const
 void LineLevelOfDetail::Take(std::size_t index, Extreme& into, bool& any) const
 {
     const auto i = static_cast<std::uint32_t>(index);
-    const std::int32_t y = points[index].y;
+    const std::int32_t y = Y(index);
     Merge(Extreme { y, y, i, i }, into, any);
 }
 
@@ -205,6 +262,8 @@ void LineLevelOfDetail::Merge(const Extreme& block, Extreme& into, bool& any)
 LineLevelOfDetail::Extreme LineLevelOfDetail::RangeExtreme(
     std::size_t first, std::size_t last) const
 {
+    if (form == RunLineFeed::Form::kSteps)
+        return StepsExtreme(first, last);
     Extreme e {};
     bool any = false;
     while (first < last && first % kBlock != 0)
@@ -230,29 +289,44 @@ LineLevelOfDetail::Extreme LineLevelOfDetail::RangeExtreme(
     return e;
 }
 
+// A column's extremes on a stepped line: the steps that hold its points, each counted from its
+// first point in the column.
+LineLevelOfDetail::Extreme LineLevelOfDetail::StepsExtreme(
+    std::size_t first, std::size_t last) const
+{
+    Extreme e {};
+    bool any = false;
+    const std::span<const RunLineFeed::Step> steps = feed->StoredSteps();
+    for (std::size_t s = feed->StepOf(first); s < steps.size() && steps[s].first < last; ++s) {
+        const auto at = static_cast<std::uint32_t>(std::max<std::size_t>(steps[s].first, first));
+        Merge(Extreme { steps[s].value, steps[s].value, at, at }, e, any);
+    }
+    return e;
+}
+
 std::vector<std::size_t> LineLevelOfDetail::Reduce(double xMin, double xMax, int columns) const
 {
-    if (!sorted || points.size() > std::numeric_limits<std::uint32_t>::max())
+    // Only a line of points can be unsorted, or longer than the pyramid's indices reach (a
+    // compact line counts its x in 32 bits, so it never is).
+    if (!sorted || count > std::numeric_limits<std::uint32_t>::max())
         return ReduceLineByScan(points, xMin, xMax, columns);
     std::vector<std::size_t> kept;
-    if (points.empty() || columns < 1 || !ValidRange(xMin, xMax))
+    if (count == 0 || columns < 1 || !ValidRange(xMin, xMax))
         return kept;
     columns = std::min(columns, kMaxColumns);
-    const auto columnOf
-        = [&](const ChartPoint& p) { return PixelColumn(p.x, xMin, xMax, columns); };
-    const std::size_t n = points.size();
-    const std::size_t lo
-        = FirstIndexWhere(points, 0, n, [&](const ChartPoint& p) { return columnOf(p) < 0; });
-    const std::size_t hi = FirstIndexWhere(
-        points, lo, n, [&](const ChartPoint& p) { return columnOf(p) < columns; });
+    const auto columnOf = [&](std::size_t i) { return PixelColumn(X(i), xMin, xMax, columns); };
+    const std::size_t n = count;
+    const std::size_t lo = FirstIndexWhere(0, n, [&](std::size_t i) { return columnOf(i) < 0; });
+    const std::size_t hi
+        = FirstIndexWhere(lo, n, [&](std::size_t i) { return columnOf(i) < columns; });
     kept.reserve(2 * static_cast<std::size_t>(columns) + 2);
     if (lo > 0)
         kept.push_back(lo - 1);
     // Visit only the columns that hold points: each step jumps to the next point's column.
     for (std::size_t start = lo; start < hi;) {
-        const int column = columnOf(points[start]);
-        const std::size_t end = FirstIndexWhere(
-            points, start, hi, [&](const ChartPoint& p) { return columnOf(p) <= column; });
+        const int column = columnOf(start);
+        const std::size_t end
+            = FirstIndexWhere(start, hi, [&](std::size_t i) { return columnOf(i) <= column; });
         const Extreme e = RangeExtreme(start, end);
         kept.push_back(std::min(e.minIndex, e.maxIndex));
         if (e.minIndex != e.maxIndex)
@@ -276,10 +350,9 @@ std::vector<std::size_t> ThinMarkers(std::span<const ChartPoint> points, bool so
     std::size_t first = 0;
     std::size_t last = points.size();
     if (sortedByX) {
-        first = FirstIndexWhere(
-            points, 0, last, [&](const ChartPoint& p) { return p.x < window.xMin; });
+        first = FirstIndexWhere(0, last, [&](std::size_t i) { return points[i].x < window.xMin; });
         last = FirstIndexWhere(
-            points, first, last, [&](const ChartPoint& p) { return p.x <= window.xMax; });
+            first, last, [&](std::size_t i) { return points[i].x <= window.xMax; });
     }
     std::vector<unsigned char> taken(
         static_cast<std::size_t>(cellColumns) * static_cast<std::size_t>(cellRows), 0);

@@ -44,17 +44,25 @@ std::vector<std::size_t> ReduceLineByScan(
 
 // The same reduction, fast for a line whose x never decreases (a run's lines): a min/max pyramid
 // over blocks of points answers each pixel column in a few hundred steps, so reducing a
-// 10,000,000-point line costs about what a 10,000-point one does. Lines that are not sorted by x
-// (a damaged file) fall back to the scan. Holds a view of the points: they must outlive it.
+// 10,000,000-point line costs about what a 10,000-point one does. A stepped line (RunLineFeed's
+// kSteps) needs no pyramid: a column's extremes come from the few steps inside it. Lines that are
+// not sorted by x (a damaged file) fall back to the scan. Every form gives the indices the scan
+// gives over the same points. Holds a view of the points or the line: they must outlive it.
 class LineLevelOfDetail
 {
 public:
     LineLevelOfDetail() = default;
     explicit LineLevelOfDetail(std::span<const ChartPoint> points);
+    explicit LineLevelOfDetail(const RunLineFeed& line);
 
     std::vector<std::size_t> Reduce(double xMin, double xMax, int columns) const;
 
+    std::size_t Size() const { return count; }
+    ChartPoint Point(std::size_t i) const { return { X(i), Y(i) }; }
+    // The points of a line given as points (empty for the compact forms of a RunLineFeed).
     std::span<const ChartPoint> Points() const { return points; }
+    // The line it was made for, when made for a RunLineFeed.
+    const RunLineFeed* Line() const { return feed; }
     bool SortedByX() const { return sorted; }
     const PointExtents& Extents() const { return extents; }
     // Memory the pyramid takes beside the points: about half a byte per point.
@@ -69,12 +77,26 @@ private:
         std::uint32_t maxIndex;
     };
 
-    void BuildPyramid();
+    std::int32_t X(std::size_t i) const
+    {
+        return form == RunLineFeed::Form::kPoints
+            ? points[i].x
+            : static_cast<std::int32_t>(firstX + static_cast<std::int64_t>(i));
+    }
+    std::int32_t Y(std::size_t i) const;
+    template <typename ReadY>
+    void BuildPyramid(ReadY y);
     void Take(std::size_t index, Extreme& into, bool& any) const;
     static void Merge(const Extreme& block, Extreme& into, bool& any);
     Extreme RangeExtreme(std::size_t first, std::size_t last) const;
+    Extreme StepsExtreme(std::size_t first, std::size_t last) const;
 
-    std::span<const ChartPoint> points;
+    RunLineFeed::Form form = RunLineFeed::Form::kPoints;
+    std::size_t count = 0;
+    std::int32_t firstX = 1;
+    std::span<const ChartPoint> points; // kPoints
+    std::span<const std::int32_t> values; // kValues
+    const RunLineFeed* feed = nullptr;
     bool sorted = true;
     PointExtents extents;
     // levels[0]: one entry per full block of kBlock points; levels[k + 1]: one per kFanOut

@@ -139,6 +139,49 @@ TEST(LineReduction, PyramidAgreesWithTheScanOnSortedLines)
     }
 }
 
+TEST(LineReduction, CompactLinesReduceAsTheirPointsDo)
+{
+    // A run's two lines as the feeds keep them: the balance by its values, the mode line by its
+    // steps (long flat stretches, and steps inside and across blocks and columns), against the
+    // scan over the same points: the same indices, the same points, the same extents.
+    std::mt19937 rng(19);
+    for (const std::size_t n : { 1u, 2u, 31u, 32u, 33u, 257u, 5'000u, 70'001u }) {
+        const std::vector<ChartPoint> walk = RandomWalk(n, static_cast<std::uint32_t>(n) + 3);
+        RunLineFeedBuilder values(RunLineFeed::Form::kValues, n);
+        RunLineFeedBuilder steps(RunLineFeed::Form::kSteps, n);
+        std::int32_t mode = 1;
+        for (const ChartPoint& p : walk) {
+            values.Append(p);
+            if (rng() % 97 == 0)
+                mode = 1 + static_cast<std::int32_t>(rng() % 3);
+            steps.Append({ p.x, mode });
+        }
+        for (const RunLineFeed& line : { values.Take(), steps.Take() }) {
+            ASSERT_NE(line.GetForm(), RunLineFeed::Form::kPoints);
+            const std::vector<ChartPoint> points = line.Points();
+            const LineLevelOfDetail lod(line);
+            const LineLevelOfDetail plain(points);
+            ASSERT_TRUE(lod.SortedByX());
+            EXPECT_EQ(lod.Size(), points.size());
+            EXPECT_EQ(lod.Extents().x, plain.Extents().x);
+            EXPECT_EQ(lod.Extents().y, plain.Extents().y);
+            for (int trial = 0; trial < 60; ++trial) {
+                const double a = std::uniform_real_distribution<double>(-10, n + 10.0)(rng);
+                const double b = std::uniform_real_distribution<double>(-10, n + 10.0)(rng);
+                const int columns = 1 + static_cast<int>(rng() % 900);
+                SCOPED_TRACE(testing::Message()
+                    << n << " points, form " << static_cast<int>(line.GetForm()) << ": " << a
+                    << ".." << b << " / " << columns);
+                const std::vector<std::size_t> kept
+                    = lod.Reduce(std::min(a, b), std::max(a, b), columns);
+                EXPECT_EQ(kept, ReduceLineByScan(points, std::min(a, b), std::max(a, b), columns));
+                for (const std::size_t i : kept)
+                    EXPECT_EQ(lod.Point(i), points[i]);
+            }
+        }
+    }
+}
+
 TEST(LineReduction, KeepsOnePointBeyondEachEdge)
 {
     const std::vector<ChartPoint> line = RandomWalk(1'000, 3);

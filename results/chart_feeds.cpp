@@ -4,6 +4,8 @@
 #include "results/result_stats.h"
 #include "simulation/game_history.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t kBigBarColour = 0xFF0000;
@@ -84,24 +86,18 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
     const std::int32_t* yaku = history.YakuHist.data();
     const std::int32_t* bonusPlay = history.BonusPlayHist.data();
 
-    // Sizes first, so that every list is allocated once at its exact length.
-    std::size_t normalGames = 0;
-    std::array<std::size_t, kMarkerCount + 1> markerSizes {};
-    for (std::size_t i = 0; i < n; ++i) {
-        normalGames += bonusPlay[i] == 0;
-        ++markerSizes[MarkerOf(yaku[i], bonus[i])];
-    }
-    for (std::size_t m = 0; m < kMarkerCount; ++m)
-        feeds.markers[m].points.reserve(markerSizes[m]);
-    feeds.bars.reserve(markerSizes[kMarkerBig] + markerSizes[kMarkerReg]);
-    feeds.modeLine.reserve(normalGames);
-    feeds.balanceLine.reserve(normalGames);
+    // One pass over the history, which may be gigabytes long: the balance line is reserved for
+    // a run's normal games (a reservation that a shorter line leaves untouched costs no memory),
+    // the markers and bars, a small share of the entries, grow as they come.
+    const std::size_t expected = std::min(n, static_cast<std::size_t>(feeds.bottomAxisMax));
+    RunLineFeedBuilder modeLine(RunLineFeed::Form::kSteps, expected);
+    RunLineFeedBuilder balanceLine(RunLineFeed::Form::kValues, expected);
 
     // One pass fills every list; each list keeps history order.
     for (std::size_t i = 0; i < n; ++i) {
         if (bonusPlay[i] == 0) {
-            feeds.modeLine.push_back({ totalPlay[i], ModeLineValue(mode[i]) });
-            feeds.balanceLine.push_back({ totalPlay[i], medal[i] });
+            modeLine.Append({ totalPlay[i], ModeLineValue(mode[i]) });
+            balanceLine.Append({ totalPlay[i], medal[i] });
         }
         const std::size_t m = MarkerOf(yaku[i], bonus[i]);
         if (m == kMarkerCount)
@@ -113,6 +109,9 @@ ChartFeeds BuildChartFeeds(const GameHistory& history, const ResultStats& stats)
                 { number, playNum[i], m == kMarkerBig ? kBigBarColour : kRegBarColour });
         }
     }
+
+    feeds.modeLine = modeLine.Take();
+    feeds.balanceLine = balanceLine.Take();
 
     feeds.pies[kPieRen] = Pie(kRenSlices, stats.renCount);
     feeds.pies[kPieKoyaku] = Pie(kKoyakuSlices, stats.koyakuCount);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/run_line_feed.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,14 +10,6 @@
 #include <vector>
 
 // What the six charts show, as plain data. Colours are 0xRRGGBB.
-
-struct ChartPoint
-{
-    std::int32_t x;
-    std::int32_t y;
-
-    bool operator==(const ChartPoint&) const = default;
-};
 
 // A points-only marker series of the slump graph. Every point of a series has the series'
 // colour.
@@ -80,10 +74,11 @@ struct ChartFeeds
     std::int32_t bottomAxisMax = 0;
 
     // One point per normal game, in history order: x TotalPlayHist; y ModeHist + 1 (right
-    // axis, 1..3; 0, below the axis, for a mode the machine does not have) or MedalHist. x is
-    // non-decreasing for a run.
-    std::vector<ChartPoint> modeLine;
-    std::vector<ChartPoint> balanceLine;
+    // axis, 1..3; 0, below the axis, for a mode the machine does not have) or MedalHist. A run's
+    // x count 1, 2, 3, …, so the mode line keeps only where it changes and the balance line only
+    // its values (RunLineFeed).
+    RunLineFeed modeLine;
+    RunLineFeed balanceLine;
 
     std::array<MarkerFeed, kMarkerCount> markers;
     std::vector<BarFeed> bars;

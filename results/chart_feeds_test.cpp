@@ -82,8 +82,8 @@ TEST(ChartFeeds, LinesHaveOnePointPerNormalGame)
     const ChartFeeds feeds = Feed(history);
     EXPECT_EQ(feeds.bottomAxisMin, 1);
     EXPECT_EQ(feeds.bottomAxisMax, 3);
-    EXPECT_EQ(feeds.modeLine, (Points { { 1, 1 }, { 2, 3 }, { 3, 2 } }));
-    EXPECT_EQ(feeds.balanceLine, (Points { { 1, -3 }, { 2, 10 }, { 3, 87 } }));
+    EXPECT_EQ(feeds.modeLine.Points(), (Points { { 1, 1 }, { 2, 3 }, { 3, 2 } }));
+    EXPECT_EQ(feeds.balanceLine.Points(), (Points { { 1, -3 }, { 2, 10 }, { 3, 87 } }));
 
     // A mode the machine does not have (a crafted history) stands below the axis, at 0; the
     // largest value must not overflow on its way there.
@@ -92,7 +92,7 @@ TEST(ChartFeeds, LinesHaveOnePointPerNormalGame)
         { .playNum = 2, .totalPlay = 2, .mode = -1 },
         { .playNum = 3, .totalPlay = 3, .mode = 3 },
     });
-    EXPECT_EQ(Feed(odd).modeLine, (Points { { 1, 0 }, { 2, 0 }, { 3, 0 } }));
+    EXPECT_EQ(Feed(odd).modeLine.Points(), (Points { { 1, 0 }, { 2, 0 }, { 3, 0 } }));
 }
 
 TEST(ChartFeeds, PieSlices)

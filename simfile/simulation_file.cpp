@@ -102,6 +102,7 @@ public:
     ReadFileResult Take()
     {
         result.status.ok = true;
+        result.ignoredBytes = headerDone ? pendingSize : 0;
         return std::move(result);
     }
 
@@ -169,6 +170,13 @@ ReadFileResult Finished(Decoder& decoder, const std::string& path)
 }
 
 } // namespace
+
+std::string IgnoredBytesText(std::size_t ignoredBytes)
+{
+    if (ignoredBytes == 0)
+        return {};
+    return "末尾の" + std::to_string(ignoredBytes) + "バイトは途中で切れた記録のため無視しました。";
+}
 
 std::string EncodeSimulationFile(const RunHeader& header, const GameHistory& history)
 {

@@ -54,7 +54,13 @@ struct ReadFileResult
     ReadFailure failure = ReadFailure::kNone;
     RunHeader header;
     GameHistory history;
+    // The bytes of a partial record at the end (a file cut short), which were not read: 0 to 39.
+    std::size_t ignoredBytes = 0;
 };
+
+// What a read that ignored `ignoredBytes` trailing bytes says about them: for example
+// "末尾の7バイトは途中で切れた記録のため無視しました。"; empty for 0.
+std::string IgnoredBytesText(std::size_t ignoredBytes);
 
 // Reads any regular file: never holds more records than `budget` allows to read and show, never
 // crashes, and refuses a file that is not a simulation file. Anything else (a folder, a device,

@@ -70,24 +70,25 @@ TEST(SimulationFile, DamagedAndOddInputs)
         const char* name;
         std::string bytes;
         std::optional<std::size_t> records; // nullopt: refused as not a simulation file
+        std::size_t ignored = 0; // bytes of a partial record at the end
     };
     const Case cases[] = {
         { "empty", "", std::nullopt },
         { "3 bytes", "\x01\x02\x03", std::nullopt },
         { "7 bytes", good.substr(0, 7), std::nullopt },
         { "header only", good.substr(0, 8), 0 },
-        { "47 bytes", good.substr(0, 47), 0 },
+        { "47 bytes", good.substr(0, 47), 0, 39 },
         { "one record", good.substr(0, 48), 1 },
-        { "one record and 39 bytes", good.substr(0, 87), 1 },
+        { "one record and 39 bytes", good.substr(0, 87), 1, 39 },
         { "complete", good, 2 },
-        { "complete and 1 byte", good + "x", 2 },
+        { "complete and 1 byte", good + "x", 2, 1 },
         { "setting 0", Bytes({ 0, 2 }) + good.substr(8), std::nullopt },
         { "setting 7", Bytes({ 7, 2 }) + good.substr(8), std::nullopt },
         { "negative games", Bytes({ 6, -1 }) + good.substr(8), std::nullopt },
         { "no games", Bytes({ 1, 0 }), 0 },
         // The first bytes of a PNG image: its signature read as a setting.
         { "an image", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), std::nullopt },
-        { "a bad value in the partial record", good + std::string(20, '\xff'), 2 },
+        { "a bad value in the partial record", good + std::string(20, '\xff'), 2, 20 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +103,10 @@ TEST(SimulationFile, DamagedAndOddInputs)
         EXPECT_EQ(result.history.size(), *c.records);
         for (std::size_t i = 0; i < GameHistory::kListCount; ++i)
             EXPECT_EQ(result.history.List(i).size(), *c.records);
+        EXPECT_EQ(result.ignoredBytes, c.ignored);
+        EXPECT_EQ(IgnoredBytesText(result.ignoredBytes).empty(), c.ignored == 0);
     }
+    EXPECT_EQ(IgnoredBytesText(7), "末尾の7バイトは途中で切れた記録のため無視しました。");
     EXPECT_EQ(Decode(good).history, TwoGames());
     EXPECT_EQ(Decode(good).header, (RunHeader { 6, 2 }));
 }
@@ -237,6 +241,7 @@ TEST_F(SimulationFileOnDisk, ReadErrors)
     ASSERT_TRUE(read.status.ok);
     EXPECT_EQ(read.history, TwoGames());
     EXPECT_EQ(read.header, (RunHeader { 3, 2 }));
+    EXPECT_EQ(read.ignoredBytes, 3u);
 
     // On disk as in memory: a foreign file is refused with its name in the message, and so is
     // a file too long for the budget, before it is read.
