@@ -80,9 +80,9 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, RunViewer* runViewer, QW
 
 TAnalysisWindow::~TAnalysisWindow()
 {
-    // The worker stops before the data it reads goes.
-    runner.reset();
-    charts->Clear();
+    // Every command's work holds what it reads (the request, the outcome, the table it writes),
+    // so the window goes at once; a running analysis stops and ends on its own.
+    CommandRunner::Release(std::move(runner));
 }
 
 void TAnalysisWindow::BuildMenus()
@@ -524,8 +524,7 @@ void TAnalysisWindow::SetMessage(const QString& text) { messagePanel->setText(te
 
 void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
-    // The worker is told at once, and nothing it brings back is shown; the window waits for it
-    // when it is deleted.
+    // The worker is told at once, and nothing it brings back is shown.
     runner->Abandon();
     QMainWindow::closeEvent(event);
 }

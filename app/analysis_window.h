@@ -64,7 +64,7 @@ public:
 
     // What the window shows, for tests.
     // Whether a command (an analysis, an export or a replay) runs.
-    bool IsBusy() const { return runner->IsBusy(); }
+    bool IsBusy() const { return runner && runner->IsBusy(); }
     CommandRunner& Runner() const { return *runner; }
     // The outcome shown (null before the first analysis and while one runs).
     const AnalysisOutcome* Shown() const { return shown.get(); }
