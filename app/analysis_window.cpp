@@ -5,6 +5,7 @@
 #include "app/message_texts.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
+#include "runs/runs_request.h"
 #include "simulation/memory_budget.h"
 
 #include <QAction>
@@ -27,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <ctime>
-#include <thread>
 
 namespace {
 
@@ -172,8 +172,7 @@ QWidget* TAnalysisWindow::BuildInputs()
     usedSeedEdit->setReadOnly(true);
     seedCopyButton = new QPushButton(QStringLiteral("コピー"));
     seedCopyButton->setObjectName(QStringLiteral("SeedCopyButton"));
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    threadsEdit = NewEdit(QStringLiteral("ThreadsEdit"), QString::number(cores), 50);
+    threadsEdit = NewEdit(QStringLiteral("ThreadsEdit"), QString::number(DefaultRunThreads()), 50);
     startButton = new QPushButton(kStartText);
     startButton->setObjectName(QStringLiteral("StartButton"));
     startButton->setDefault(true);
