@@ -362,8 +362,11 @@ void TAnalysisWindow::StartAnalysis()
         QApplication::beep();
         return;
     }
-    const auto checked = CheckAnalysisInputs(
-        InputTexts(), static_cast<std::uint32_t>(std::time(nullptr)), SystemAvailableMemory());
+    // The last seed taken from the clock by any analysis window of the program.
+    static std::optional<std::uint32_t> lastClockSeed;
+    const std::uint32_t clockSeed
+        = ClockSeed(static_cast<std::uint32_t>(std::time(nullptr)), lastClockSeed);
+    const auto checked = CheckAnalysisInputs(InputTexts(), clockSeed, SystemAvailableMemory());
     if (const auto* rejection = std::get_if<AnalysisInputRejection>(&checked)) {
         // Nothing changes: the results shown stay.
         if (rejection->kind == AnalysisInputRejection::Kind::NotInteger)
@@ -373,6 +376,8 @@ void TAnalysisWindow::StartAnalysis()
         return;
     }
     const auto& request = std::get<AnalysisRequest>(checked);
+    if (request.seed == clockSeed)
+        lastClockSeed = clockSeed;
     // The shown outcome goes first, so that two analyses are never held at once.
     ClearOutcome();
     totalRows = AnalysisRowCount(request);

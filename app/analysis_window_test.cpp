@@ -287,6 +287,20 @@ void AnalysisWindowTest::aBlankSeedShowsTheSeedUsed()
     QCOMPARE(window.Shown()->result.rows, CoreAnalysis(300, 2, "?", request.seed).rows);
     window.findChild<QPushButton*>("SeedCopyButton")->click();
     QCOMPARE(QApplication::clipboard()->text(), used);
+
+    // Another analysis started at once with a blank seed, in this window or another, takes a
+    // seed of its own.
+    const std::uint32_t first = request.seed;
+    TAnalysisWindow other(dialogs, nullptr);
+    other.setAttribute(Qt::WA_DeleteOnClose, false);
+    Fill(other, "300", "2", "?", "");
+    other.StartAnalysis();
+    window.StartAnalysis();
+    QVERIFY(WaitAnalysis(other));
+    QVERIFY(WaitAnalysis(window));
+    const std::uint32_t seeds[]
+        = { first, other.Shown()->result.request.seed, window.Shown()->result.request.seed };
+    QVERIFY(seeds[0] != seeds[1] && seeds[1] != seeds[2] && seeds[0] != seeds[2]);
 }
 
 void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
@@ -362,8 +376,8 @@ void AnalysisWindowTest::closingTheWindowCancelsItsAnalysis()
     QVERIFY(window->IsBusy());
     QSignalSpy finished(window.data(), &TAnalysisWindow::CommandFinished);
     window->close();
-    // Deleted at the next turn of the event loop, its worker stopped and joined; no result
-    // arrives afterwards.
+    // Deleted at the next turn of the event loop, without waiting for its worker, which stops
+    // on its own; no result arrives afterwards.
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialogs.boxes.isEmpty());
