@@ -45,9 +45,43 @@ void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& g
 
 void TAnalysisWindow::ExportRuns()
 {
-    ExportOutcome(runExport, QStringLiteral("試行一覧"),
-        [](const AnalysisOutcome& outcome, const std::string& path) {
-            return WriteRunRowFile(path, outcome.result.rows);
+    if (!shown || IsBusy()) {
+        QApplication::beep();
+        return;
+    }
+    runExport.fileName = ProposedExportName(runExport, QStringLiteral("試行一覧"));
+    if (!dialogs.RunExportDialog(this, runExport))
+        return;
+    // The rows of a cancelled analysis carry the mark that says so, in a file beside the one
+    // chosen, as the tool writes them.
+    const AnalysisResult& result = shown->result;
+    std::optional<PartialMark> mark;
+    if (result.partial) {
+        mark = PartialMark { result.request.firstRun,
+            static_cast<std::int64_t>(result.rows.size()) / RowsPerRun(result.request.plan),
+            result.request.runs };
+    }
+    runner->Start(
+        { kExportingText, kExportFailedText, true, {}, {} },
+        [outcome = shown, path = PathToStd(runExport.fileName), mark](JobControl& control) {
+            return ExportRunRowFile(path, outcome->result.rows, mark, &control.Runs());
+        },
+        [this, mark](const RunRowExport& exported) {
+            switch (exported.status) {
+            case RunRowExport::Status::kWritten:
+                SetMessage(mark ? QStringLiteral("中止した分析なので、完了した%1回の行を印付きで"
+                                                 "「%2」に保存しました。")
+                                      .arg(mark->completeRuns)
+                                      .arg(PathFromStd(exported.path))
+                                : kExportedText);
+                break;
+            case RunRowExport::Status::kCancelled:
+                SetMessage(kExportCancelledText);
+                break;
+            case RunRowExport::Status::kFailed:
+                SetMessage(FromStd(exported.message));
+                break;
+            }
         });
 }
 

@@ -340,6 +340,20 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
     QVERIFY(start->isEnabled());
     QVERIFY(window.findChild<QLineEdit*>("PlayNumEdit")->isEnabled());
     QVERIFY(window.findChild<QAction*>("ExportRunsMenu")->isEnabled());
+
+    // Its rows are saved as the tool saves them: beside the file chosen, marked as cut short.
+    QTemporaryDir folder;
+    window.Runner().SetCancelPoint({});
+    dialogs.exportAnswers << std::pair { folder.filePath("runs.tsv"), 0 };
+    window.ExportRuns();
+    QVERIFY(WaitAnalysis(window));
+    QVERIFY(!QFileInfo::exists(folder.filePath("runs.tsv")));
+    RunRowFiles files;
+    QCOMPARE(
+        ReadRunRowFile(folder.filePath("runs.partial.tsv").toStdString(), files), std::nullopt);
+    QCOMPARE(files.rows, partial.rows);
+    QCOMPARE(files.files[0].partial, (PartialMark { 0, 7, 2000 }));
+    QVERIFY(window.MessageText().contains(folder.filePath("runs.partial.tsv")));
 }
 
 void AnalysisWindowTest::cancelSaysSoUntilTheAnalysisHasStopped()
@@ -509,6 +523,20 @@ void AnalysisWindowTest::exportsRoundTrip()
     const QByteArray svg = FileBytes(folder.filePath("band.svg"));
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("</svg>"));
+
+    // 試行一覧を保存 stops at 中止 (here from inside the work, after 1,024 rows), writing
+    // nothing.
+    Fill(window, "100", "250", QStringLiteral("全設定"), "99");
+    window.StartAnalysis();
+    QVERIFY(WaitAnalysis(window));
+    window.Runner().SetCancelPoint({ .rows = 1000 });
+    dialogs.exportAnswers << std::pair { folder.filePath("many.tsv"), 0 };
+    window.ExportRuns();
+    QVERIFY(window.Runner().CanCancel());
+    QVERIFY(exported.wait(60000));
+    QCOMPARE(window.MessageText(), QStringLiteral("エクスポートを中止しました。"));
+    QVERIFY(!QFileInfo::exists(folder.filePath("many.tsv")));
+    window.Runner().SetCancelPoint({});
 
     // A folder that is not there: nothing written, the reason shown.
     const QString reason
