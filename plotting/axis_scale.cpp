@@ -29,9 +29,25 @@ AxisRange FitRange(double dataMin, double dataMax, int maxLabels, double minStep
         const double step = NiceStep(std::max(std::abs(dataMin), 1.0), maxLabels, minStep);
         return { dataMin - step, dataMax + step };
     }
-    const double step = NiceStep(dataMax - dataMin, maxLabels, minStep);
-    AxisRange range { std::floor(dataMin / step) * step, std::ceil(dataMax / step) * step };
-    if (range.max <= range.min)
-        range.max = range.min + step;
+    double step = NiceStep(dataMax - dataMin, maxLabels, minStep);
+    AxisRange range;
+    // Widening adds up to a step at each end; a range that then holds too many steps takes the
+    // step that fits it and is widened again (twice at most: the step grows at least twofold).
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        range = { std::floor(dataMin / step) * step, std::ceil(dataMax / step) * step };
+        if (range.max <= range.min)
+            range.max = range.min + step;
+        if (maxLabels < 1 || (range.max - range.min) / step <= maxLabels * (1 + 1e-9))
+            break;
+        step = NiceStep(range.max - range.min, maxLabels, minStep);
+    }
     return range;
+}
+
+int LabelStepsThatFit(double axisPixels, double labelPixels)
+{
+    if (!(axisPixels > 0) || !(labelPixels > 0))
+        return 1;
+    const double labels = std::min(std::floor(axisPixels / labelPixels), 1e6);
+    return std::max(1, static_cast<int>(labels) - 1);
 }
