@@ -199,14 +199,17 @@ int ChartView::MaxLabels(AxisSide side, double min, double max) const
     double length = side == AxisSide::kBottom ? plot.width() : plot.height();
     if (length < 1)
         length = side == AxisSide::kBottom ? 500 : 150;
-    double room = metrics.height() + 6;
+    // Qt Charts gives each label the axis's length divided by the number of labels, less a
+    // padding of 4 pixels at both sides, and shows "…" in place of a label that does not fit
+    // there (its text's box is a pixel larger than the font's line): so each label needs its
+    // size and 10 pixels.
+    double room = std::ceil(metrics.height()) + 10;
     if (side == AxisSide::kBottom) {
-        // The widest label of the range, with a gap.
         const auto widest
             = [&](double v) { return metrics.horizontalAdvance(QString::number(std::llround(v))); };
-        room = std::max(widest(min), widest(max)) + 8;
+        room = std::ceil(std::max(widest(min), widest(max))) + 10;
     }
-    return std::max(1, static_cast<int>(length / room));
+    return LabelStepsThatFit(length, room);
 }
 
 double ChartView::TickStep(AxisSide side, double min, double max) const

@@ -136,7 +136,7 @@ private:
     void AddReducedSeries(std::unique_ptr<ReducedSeries> added, bool inLegend);
     void SetRanges(const std::array<std::optional<AxisRange>, 3>& ranges);
     void FitHomeRanges();
-    // How many labels fit along an axis showing [min, max].
+    // How many steps between labels fit along an axis showing [min, max], each label whole.
     int MaxLabels(AxisSide side, double min, double max) const;
     double TickStep(AxisSide side, double min, double max) const;
     void UpdateTicks(AxisSide side);
