@@ -13,9 +13,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QTabWidget>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,24 @@ void TAnalysisWindow::ExportChart(AnalysisCharts::Chart chart)
 {
     if (!shown)
         return;
+    // Whatever page shows, the image is the chart as its own page shows it: a page not shown
+    // (perhaps never) is given the shown page's place and laid out down to the chart.
+    QWidget* current = tabs->currentWidget();
+    QWidget* view = charts->Widget(chart);
+    if (!current->isAncestorOf(view)) {
+        std::vector<QWidget*> chain;
+        for (QWidget* w = view->parentWidget(); w != nullptr && w != current->parentWidget();
+             w = w->parentWidget())
+            chain.push_back(w);
+        chain.back()->setGeometry(current->geometry());
+        for (auto w = chain.rbegin(); w != chain.rend(); ++w) {
+            QResizeEvent resized((*w)->size(), (*w)->size());
+            QCoreApplication::sendEvent(*w, &resized);
+            if ((*w)->layout() != nullptr)
+                (*w)->layout()->activate();
+        }
+    }
+    charts->LayOutNow(chart);
     const QString message = chartExport.Export(
         dialogs, charts->Widget(chart), QString::fromUtf8(kChartFileNames[chart]));
     if (!message.isNull())

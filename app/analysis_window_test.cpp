@@ -9,6 +9,7 @@
 #include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
 #include "app/main_form_test_support.h"
+#include "chart/chart_view.h"
 #include "chart/spread_series.h"
 #include "runs/replay.h"
 #include "simulation/integer_conversion.h"
@@ -31,7 +32,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -134,6 +137,8 @@ private slots:
     void closingTheWindowCancelsItsAnalysis();
     void theWorstRunOpensInTheMainWindowAsTheToolReplaysIt();
     void exportsRoundTrip();
+    void aChartExportsAsItsPageShowsItFromAnyPage_data();
+    void aChartExportsAsItsPageShowsItFromAnyPage();
     void ctrlCCopiesTheSelectedRowsWithHeaders();
 };
 
@@ -558,6 +563,54 @@ void AnalysisWindowTest::exportsRoundTrip()
     QVERIFY(QFileInfo(folder.filePath("link.png")).isSymLink());
     QVERIFY(FileBytes(folder.filePath("distribution.png")) != histogramImage);
     QVERIFY(!QImage(folder.filePath("distribution.png")).isNull());
+}
+
+void AnalysisWindowTest::aChartExportsAsItsPageShowsItFromAnyPage_data()
+{
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<int>("page"); // the chart's own page
+    QTest::newRow("設定別の機械割") << int { AnalysisCharts::kPayout } << 2;
+    QTest::newRow("設定別の勝率") << int { AnalysisCharts::kWinRate } << 2;
+    QTest::newRow("差枚の推移") << int { AnalysisCharts::kBand } << 1;
+}
+
+void AnalysisWindowTest::aChartExportsAsItsPageShowsItFromAnyPage()
+{
+    QFETCH(int, chart);
+    QFETCH(int, page);
+    const auto which = static_cast<AnalysisCharts::Chart>(chart);
+    FakeDialogs dialogs;
+    TAnalysisWindow window(dialogs, nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Fill(window, "2000", "40", QStringLiteral("全設定"), "31");
+    window.StartAnalysis();
+    QVERIFY(WaitAnalysis(window));
+    QApplication::processEvents();
+
+    // Exported while the histogram's page shows, the chart's page never shown yet.
+    QTemporaryDir folder;
+    const auto exportImage = [&](const QString& name) {
+        dialogs.exportAnswers << std::pair { folder.filePath(name), 0 };
+        window.ExportChart(which);
+        const QValueAxis* left = window.Charts()->View(which)->Axis(AxisSide::kLeft);
+        return std::tuple { QImage(folder.filePath(name)), left->min(), left->max() };
+    };
+    auto* tabs = window.findChild<QTabWidget*>("ResultTabs");
+    QCOMPARE(tabs->currentIndex(), 0);
+    const auto [hidden, hiddenMin, hiddenMax] = exportImage("hidden.png");
+    QCOMPARE(tabs->currentIndex(), 0);
+
+    tabs->setCurrentIndex(page);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const auto [shownImage, shownMin, shownMax] = exportImage("shown.png");
+    QVERIFY(!shownImage.isNull());
+    QCOMPARE(hidden.size(), shownImage.size());
+    QCOMPARE(hiddenMin, shownMin);
+    QCOMPARE(hiddenMax, shownMax);
+    QCOMPARE(hidden, shownImage);
 }
 
 void AnalysisWindowTest::ctrlCCopiesTheSelectedRowsWithHeaders()

@@ -4,7 +4,10 @@
 #include "chart/colour.h"
 #include "chart/spread_series.h"
 
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QLineSeries>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -224,6 +227,27 @@ void AnalysisCharts::FitUnzoomed(Chart chart)
 }
 
 QWidget* AnalysisCharts::Widget(Chart chart) const { return views[chart]; }
+
+void AnalysisCharts::LayOutNow(Chart chart)
+{
+    ChartView* view = views[chart];
+    // A widget that has not been shown keeps its resize to itself until it is: the view places
+    // its viewport, whose resize sizes the chart.
+    if (!view->isVisible()) {
+        for (QWidget* widget : { static_cast<QWidget*>(view), view->viewport() }) {
+            QResizeEvent resized(widget->size(), widget->size());
+            QCoreApplication::sendEvent(widget, &resized);
+        }
+    }
+    // The chart's layout waits for the event loop; it is done now, then again for the axes'
+    // new labels.
+    QGraphicsLayout* layout = view->chart()->layout();
+    layout->invalidate();
+    layout->activate();
+    FitUnzoomed(chart);
+    layout->invalidate();
+    layout->activate();
+}
 
 void AnalysisCharts::SetContextMenuHandler(
     const std::function<void(Chart chart, const QPoint& globalPosition)>& handler)

@@ -48,6 +48,10 @@ public:
 
     // The charts as plain widgets, for image export and context menus.
     QWidget* Widget(Chart chart) const;
+    // Lays a chart out at its widget's size now, and fits it again unless zoomed, so that its
+    // image shows what it would show on screen: a chart on a page never shown has not been laid
+    // out (its page must have been given its size first).
+    void LayOutNow(Chart chart);
     // Called with the chart and the global position when the user right-clicks a chart without
     // dragging (a right drag scrolls it).
     void SetContextMenuHandler(
