@@ -139,6 +139,10 @@ void TAnalysisWindow::BuildControls()
     outcomeLabel->setObjectName(QStringLiteral("OutcomeLabel"));
     outcomeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(outcomeLabel);
+    payoutMeaningLabel = new QLabel;
+    payoutMeaningLabel->setObjectName(QStringLiteral("PayoutMeaningLabel"));
+    payoutMeaningLabel->setWordWrap(true);
+    layout->addWidget(payoutMeaningLabel);
     layout->addWidget(BuildResults(), 1);
     setCentralWidget(client);
 
@@ -230,7 +234,7 @@ QWidget* TAnalysisWindow::BuildResults()
     splitter->setObjectName(QStringLiteral("ResultsSplitter"));
     splitter->setChildrenCollapsible(false);
 
-    summaryList = new ReportList(ReportList::Length::kShort, kAnalysisSummaryColumns,
+    summaryList = new ReportList(ReportList::Length::kShort, kAnalysisSummaryLongRunColumns,
         QStringLiteral("分析結果"), *listHost, splitter);
     summaryList->View()->setObjectName(QStringLiteral("SummaryView"));
     summaryList->View()->setMinimumHeight(120);
@@ -471,6 +475,7 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome
     remainingLabel->clear();
     usedSeedEdit->setText(QString::number(result.request.seed));
     outcomeLabel->setText(FromStd(AnalysisOutcomeText(result, shown->seconds)));
+    payoutMeaningLabel->setText(FromStd(PayoutMeaningText(result.request.games)));
     QPalette palette = outcomeLabel->palette();
     palette.setColor(QPalette::WindowText, result.partial ? Qt::red : palette.text().color());
     outcomeLabel->setPalette(palette);
@@ -486,6 +491,7 @@ void TAnalysisWindow::ClearOutcome()
     bandGroupComboBox->clear();
     bandGroupComboBox->blockSignals(false);
     outcomeLabel->clear();
+    payoutMeaningLabel->clear();
     progressBar->setValue(0);
     runsLabel->clear();
     rateLabel->clear();

@@ -136,6 +136,8 @@ private:
     QLabel* rateLabel;
     QLabel* remainingLabel;
     QLabel* outcomeLabel;
+    // What the 機械割 shown is: runs of the Play数 from a reset, not the long run.
+    QLabel* payoutMeaningLabel;
     QTabWidget* tabs;
     ReportList* summaryList;
     ReportList* runList;

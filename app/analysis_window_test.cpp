@@ -11,6 +11,7 @@
 #include "app/main_form_test_support.h"
 #include "chart/chart_view.h"
 #include "chart/spread_series.h"
+#include "estimate/setting_estimate.h"
 #include "runs/replay.h"
 #include "simulation/integer_conversion.h"
 
@@ -239,7 +240,14 @@ void AnalysisWindowTest::tablesAndChartsShowTheCoresFigures()
     const AnalysisResult expected = CoreAnalysis(600, 9, "all", 4242);
     const AnalysisSummary summary = SummarizeRuns(expected.rows, &expected.band);
     QCOMPARE(window.Shown()->result.rows, expected.rows);
-    QCOMPARE(Cells(window.SummaryView()->model()), Cells(AnalysisSummaryTable(summary)));
+    // Each setting's long-run 機械割 beside the analysis's, which is said to be that of runs
+    // from a reset.
+    QCOMPARE(Cells(window.SummaryView()->model()),
+        Cells(AnalysisSummaryTable(summary, LongRunPayouts())));
+    QCOMPARE(window.findChild<QLabel*>("PayoutMeaningLabel")->text(), Text(PayoutMeaningText(600)));
+    QVERIFY(window.findChild<QLabel*>("PayoutMeaningLabel")
+                ->text()
+                .contains(QStringLiteral("リセット")));
     QCOMPARE(window.SummaryView()->model()->rowCount(), 7);
 
     const QAbstractItemModel* runs = window.RunListView()->model();
@@ -268,6 +276,9 @@ void AnalysisWindowTest::tablesAndChartsShowTheCoresFigures()
     QVERIFY(std::equal(median.points.begin(), median.points.end(),
         charts->BandLine(feeds.bands[5].lines.size() - 1)->Data().begin()));
     QVERIFY(window.Shown()->feeds.histogram == feeds.histogram);
+    const AnalysisChartFeeds withLongRun = BuildAnalysisChartFeeds(summary, LongRunPayouts());
+    QVERIFY(window.Shown()->feeds.payout == withLongRun.payout);
+    QCOMPARE(charts->View(AnalysisCharts::kPayout)->LegendLabels().size(), 2);
     QVERIFY(window.Shown()->feeds.bands == feeds.bands);
 
     QCOMPARE(window.findChild<QLabel*>("OutcomeLabel")->text(),
@@ -330,7 +341,7 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
     const AnalysisResult shorter = CoreAnalysis(300000, kept, "6", 5150);
     QCOMPARE(partial.rows, shorter.rows);
     QCOMPARE(Cells(window.SummaryView()->model()),
-        Cells(AnalysisSummaryTable(SummarizeRuns(shorter.rows, &shorter.band))));
+        Cells(AnalysisSummaryTable(SummarizeRuns(shorter.rows, &shorter.band), LongRunPayouts())));
     QCOMPARE(window.RunListView()->model()->rowCount(), kept);
     QCOMPARE(window.findChild<QLabel*>("OutcomeLabel")->text(),
         Text(AnalysisOutcomeText(partial, window.Shown()->seconds)));

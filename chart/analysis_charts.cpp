@@ -65,7 +65,6 @@ void ShowIntervals(
 
 AnalysisCharts::AnalysisCharts(
     QWidget* histogramArea, QWidget* bandArea, QWidget* payoutArea, QWidget* winRateArea)
-    : referencePoints(std::make_shared<std::vector<ChartPoint>>())
 {
     BuildHistogram(histogramArea);
     BuildBand(bandArea);
@@ -122,10 +121,13 @@ void AnalysisCharts::BuildBySetting(QWidget* payoutArea, QWidget* winRateArea)
     payoutView->AddAxis(AxisSide::kLeft, QStringLiteral("機械割 (%)"), font);
     payoutView->SetLabelStep(AxisSide::kBottom, 1, 0);
     payoutView->SetAutoScale(AxisSide::kLeft, { 1, 0.1, true });
-    payoutReference = payoutView->AddFastLine(
-        QStringLiteral("PayoutReference"), AxisSide::kLeft, kReferenceColour, 1);
+    payoutReference = payoutView->AddSeries(
+        std::make_unique<ReferenceLineSeries>("PayoutReference", kReferenceColour), false);
     payout = payoutView->AddSeries(
-        std::make_unique<IntervalSeries>("PayoutSeries", payoutView->chart()), false);
+        std::make_unique<IntervalSeries>("PayoutSeries", payoutView->chart()), true);
+    payoutLevels = payoutView->AddSeries(std::make_unique<LevelSeries>("PayoutLevelSeries"), true);
+    // The settings' 機械割 rise to the right: the top left corner is free.
+    payoutView->SetSeriesLegend(font, true);
     payoutView->DataChanged();
 
     ChartView* winView = views[kWinRate] = NewView(winRateArea, kWinRate);
@@ -200,14 +202,18 @@ void AnalysisCharts::ShowBySetting(const std::shared_ptr<const IntervalChartFeed
 {
     ShowIntervals(views[kPayout], payout, payoutFeed);
     payoutReference->Clear();
-    referencePoints->clear();
-    if (payoutFeed && !payoutFeed->items.empty() && std::isfinite(payoutFeed->reference)) {
-        // Across the whole axis, whatever its range.
-        const auto level = static_cast<std::int32_t>(std::lround(payoutFeed->reference));
-        referencePoints->push_back({ payoutFeed->items.front().x - 1, level });
-        referencePoints->push_back({ payoutFeed->items.back().x + 1, level });
-        payoutReference->SetData(*referencePoints, referencePoints);
+    if (payoutFeed && !payoutFeed->items.empty())
+        payoutReference->SetLevel(payoutFeed->reference);
+    const bool levels = payoutFeed && !payoutFeed->levels.empty();
+    if (levels) {
+        payout->SetName(QString::fromStdString(payoutFeed->itemsName));
+        payoutLevels->SetName(QString::fromStdString(payoutFeed->levelsName));
+        payoutLevels->SetData(payoutFeed->levels, payoutFeed);
+    } else {
+        payoutLevels->Clear();
     }
+    payoutLevels->SetVisibleFlag(levels);
+    views[kPayout]->SetSeriesInLegend(payout, levels);
     views[kPayout]->DataChanged();
     ShowIntervals(views[kWinRate], winRate, winRateFeed);
     views[kWinRate]->DataChanged();

@@ -44,9 +44,10 @@ public:
     void SetTitle(const QString& text, const QFont& font, const QColor& colour);
     QString TitleText() const;
     void SetBackgroundGradient(const QColor& top, const QColor& bottom);
-    // A legend at the top right corner of the plot that lists, as plain labels, the shown series
-    // that were added with inLegend. Without this call the chart has no legend.
-    void SetSeriesLegend(const QFont& font);
+    // A legend at the top right corner of the plot (the top left with `left`, for data that
+    // rise to the right) that lists, as plain labels, the shown series that were added with
+    // inLegend. Without this call the chart has no legend.
+    void SetSeriesLegend(const QFont& font, bool left = false);
     bool LegendShown() const;
     QStringList LegendLabels() const;
 
@@ -155,6 +156,7 @@ private:
     QGraphicsSimpleTextItem* title;
     SeriesLegendItem* legend;
     bool legendEnabled = false;
+    bool legendLeft = false;
     bool zoomed = false;
     int refreshHold = 0;
     QRubberBand* rubberBand;
