@@ -193,6 +193,12 @@ void AnalysisWindowTest::refusedInputsChangeNothing_data()
     row("no runs", "100", "0", "6", "1", input, noRuns);
     row("a setting that is none", "100", "10", "9", "1", input, noSetting);
     row("a seed out of range", "100", "10", "6", "4294967296", input, badSeed);
+    // Too large: the window has no 開始番号, so the limit is that of 試行回数.
+    row("too many runs", "100", "1000000000", "6", "1", input,
+        QStringLiteral("試行回数は、14,531,913以下にしてください。"));
+    row("an integer out of range", "99999999999", "10", "6", "1", general,
+        GeneralErrorText(
+            QStringLiteral("'99999999999' は大きすぎます。2,147,483,647以下にしてください")));
 }
 
 void AnalysisWindowTest::refusedInputsChangeNothing()
