@@ -67,6 +67,11 @@ private slots:
         chart.SetBars(Bars({ { 50, "50%" } }));
         QCOMPARE(chart.Values(), QList<double> { 50 });
         QCOMPARE(chart.ValueTexts(), QStringList { "50%" });
+
+        // Narrow: the items' x under one title.
+        chart.SetCategoryTitle(QStringLiteral("設定"));
+        chart.SetBars(Bars({ { 1, "1%" }, { 2, "2%" } }));
+        QCOMPARE(chart.Categories(), (QStringList { "1", "2" }));
     }
 
     void linesShowTheCurvesInTheirColours()
