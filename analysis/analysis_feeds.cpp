@@ -73,7 +73,8 @@ std::uint32_t GroupColour(std::int32_t setting)
     return kGroupColours[static_cast<std::size_t>(setting)];
 }
 
-AnalysisChartFeeds BuildAnalysisChartFeeds(const AnalysisSummary& summary)
+AnalysisChartFeeds BuildAnalysisChartFeeds(
+    const AnalysisSummary& summary, const std::optional<LongRunPayoutTable>& longRun)
 {
     AnalysisChartFeeds feeds;
     if (summary.groups.empty())
@@ -108,6 +109,14 @@ AnalysisChartFeeds BuildAnalysisChartFeeds(const AnalysisSummary& summary)
             feeds.winRate.items.push_back(
                 { group.setting, label, colour, group.winRate * 100, group.winInterval.low * 100,
                     group.winInterval.high * 100, PercentageText(group.winRate) });
+            if (longRun && group.setting >= 1 && group.setting <= 6) {
+                feeds.payout.levels.push_back({ group.setting,
+                    (*longRun)[static_cast<std::size_t>(group.setting - 1)] * 100 });
+            }
+        }
+        if (!feeds.payout.levels.empty()) {
+            feeds.payout.itemsName = "この分析 (95%区間)";
+            feeds.payout.levelsName = "長期の機械割 (解析値)";
         }
     }
     return feeds;

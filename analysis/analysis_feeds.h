@@ -1,9 +1,11 @@
 #pragma once
 
 #include "analysis/summary.h"
+#include "analysis/summary_texts.h"
 #include "results/spread_feeds.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // What the analysis window's charts draw, from an analysis summary.
@@ -21,9 +23,11 @@ struct AnalysisChartFeeds
     std::vector<BandFeed> bands;
     // With more than one setting played: 機械割 and 勝率 in percent per setting, each with its
     // 95% interval and its text as the summary table shows it; 機械割 as points about the 100%
-    // line, 勝率 as bars. Otherwise empty.
+    // line, 勝率 as bars. Otherwise empty. With the long-run 機械割, each setting's is a level
+    // beside its 機械割.
     IntervalChartFeed payout;
     IntervalChartFeed winRate;
 };
 
-AnalysisChartFeeds BuildAnalysisChartFeeds(const AnalysisSummary& summary);
+AnalysisChartFeeds BuildAnalysisChartFeeds(const AnalysisSummary& summary,
+    const std::optional<LongRunPayoutTable>& longRun = std::nullopt);

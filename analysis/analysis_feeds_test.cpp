@@ -2,6 +2,7 @@
 #include "analysis/summary_texts.h"
 
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -118,6 +119,53 @@ TEST(AnalysisFeeds, AllSettingsDrawEverySettingFromTheSummary)
         EXPECT_EQ(payout.valueText, table.rows[g][3]);
         EXPECT_EQ(win.valueText, table.rows[g][14]);
     }
+}
+
+TEST(AnalysisFeeds, TheLongRunStandsBesideEachSettingsPayout)
+{
+    // Any six figures: the feeds and the table show each setting's own.
+    const LongRunPayoutTable longRun { 0.9, 0.95, 1.0, 1.05, 1.1, 1.175 };
+    for (const char* plan : { "all", "mix:0,1,0,0,3,0" }) {
+        SCOPED_TRACE(plan);
+        const AnalysisResult result = Played(plan, 12);
+        const AnalysisSummary summary = SummarizeRuns(result.rows, &result.band);
+        const AnalysisChartFeeds feeds = BuildAnalysisChartFeeds(summary, longRun);
+        const SummaryTable table = AnalysisSummaryTable(summary, longRun);
+        ASSERT_EQ(feeds.payout.levels.size(), summary.groups.size() - 1);
+        EXPECT_EQ(feeds.payout.itemsName, "この分析 (95%区間)");
+        EXPECT_EQ(feeds.payout.levelsName, "長期の機械割 (解析値)");
+        ASSERT_EQ(table.columns.size(), kAnalysisSummaryColumns.size() + 2);
+        EXPECT_EQ(table.columns[4].header, "機械割95%区間");
+        EXPECT_EQ(table.columns[5].header, "長期の機械割");
+        EXPECT_EQ(table.columns[6].header, "長期との差");
+        EXPECT_EQ(table.columns[7].header, "平均差枚");
+        for (std::size_t g = 0; g < summary.groups.size(); ++g) {
+            const GroupSummary& group = summary.groups[g];
+            const std::vector<std::string>& row = table.rows[g];
+            ASSERT_EQ(row.size(), table.columns.size());
+            if (group.setting == kOverallGroup) {
+                EXPECT_EQ(row[5], "-");
+                EXPECT_EQ(row[6], "-");
+                continue;
+            }
+            const double exact = longRun[static_cast<std::size_t>(group.setting - 1)];
+            EXPECT_EQ(feeds.payout.levels[g], (LevelFeed { group.setting, exact * 100 }));
+            EXPECT_EQ(row[5], PercentageText(exact));
+            // The difference in points, signed, two decimals.
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%+.2f", (group.payout - exact) * 100);
+            EXPECT_EQ(row[6], expected);
+            // The other columns as without the long run.
+            std::vector<std::string> plain = row;
+            plain.erase(plain.begin() + 5, plain.begin() + 7);
+            EXPECT_EQ(plain, AnalysisSummaryTable(summary).rows[g]);
+        }
+    }
+    // Without it: no levels, no legend.
+    const AnalysisResult result = Played("all", 3);
+    const AnalysisChartFeeds plain = BuildAnalysisChartFeeds(SummarizeRuns(result.rows));
+    EXPECT_TRUE(plain.payout.levels.empty());
+    EXPECT_EQ(plain.payout.levelsName, "");
 }
 
 TEST(AnalysisFeeds, OneSettingHasOneSeriesAndNoChartsBySetting)

@@ -103,3 +103,11 @@ std::variant<AnalysisRequest, AnalysisInputRejection> CheckAnalysisInputs(
         return Rejection { Rejection::Kind::Invalid, std::move(*refusal) };
     return request;
 }
+
+std::uint32_t ClockSeed(std::uint32_t clockSeconds, std::optional<std::uint32_t> previous)
+{
+    // A clock set back keeps counting up from the last seed too.
+    if (previous && clockSeconds <= *previous)
+        return *previous + 1;
+    return clockSeconds;
+}

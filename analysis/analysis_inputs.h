@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,6 +44,11 @@ struct AnalysisInputRejection
 // 4294967295. The request starts at run 0 with the full band.
 std::variant<AnalysisRequest, AnalysisInputRejection> CheckAnalysisInputs(
     const AnalysisInputTexts& texts, std::uint32_t clockSeed, std::uint64_t availableBytes);
+
+// The seed of an analysis whose seed box is blank: the clock's seconds, or, when an earlier
+// such analysis of the program got that seed or a later one (two started within a second),
+// the seed after the last one given (`previous`), so that no two of them share a seed.
+std::uint32_t ClockSeed(std::uint32_t clockSeconds, std::optional<std::uint32_t> previous);
 
 // The 設定配分 presets that the window offers.
 struct SettingMixPreset

@@ -150,3 +150,25 @@ TEST(AnalysisInputs, PresetsAreValidMixes)
         EXPECT_FALSE(CheckAnalysisRequest(request, kPlenty));
     }
 }
+
+TEST(AnalysisInputs, ClockSeedsOfOneProgramDiffer)
+{
+    struct Case
+    {
+        std::uint32_t clock;
+        std::optional<std::uint32_t> previous;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        { 1700000000, std::nullopt, 1700000000 }, // the first: the clock
+        { 1700000001, 1700000000, 1700000001 }, // a second later: the clock
+        { 1700000000, 1700000000, 1700000001 }, // the same second: the next seed
+        { 1700000001, 1700000002, 1700000003 }, // three in two seconds
+        { 1600000000, 1700000000, 1700000001 }, // a clock set back
+        { 1700000100, 1700000002, 1700000100 }, // later again: the clock
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clock);
+        EXPECT_EQ(ClockSeed(c.clock, c.previous), c.seed);
+    }
+}

@@ -189,8 +189,8 @@ std::string PartialMarkLine(const PartialMark& mark)
         + std::to_string(mark.completeRuns) + "\t" + std::to_string(mark.requestedRuns) + "\n";
 }
 
-bool WriteRunRows(
-    OutputFile& file, std::span<const RunRow> rows, const std::optional<PartialMark>& mark)
+bool WriteRunRows(OutputFile& file, std::span<const RunRow> rows,
+    const std::optional<PartialMark>& mark, RunsControl* control)
 {
     constexpr std::size_t kFlushBytes = 1 << 20;
     std::string text;
@@ -198,8 +198,17 @@ bool WriteRunRows(
     text = RunRowHeaderLine();
     if (mark)
         text += PartialMarkLine(*mark);
+    std::size_t written = 0;
     for (const RunRow& row : rows) {
         AppendRow(text, row);
+        if (++written % kRowsBetweenPolls == 0 && control != nullptr) {
+            const auto done = static_cast<std::int64_t>(written);
+            control->runsDone.store(done, std::memory_order_relaxed);
+            if (done >= control->cancelAtRows.load(std::memory_order_relaxed))
+                control->cancel.store(true, std::memory_order_relaxed);
+            if (control->cancel.load(std::memory_order_relaxed))
+                return false;
+        }
         if (text.size() >= kFlushBytes) {
             if (!file.Write(text))
                 return false;
@@ -227,8 +236,17 @@ std::string PartialRowFileName(const std::string& path, int choice)
     return (given.parent_path() / name).string();
 }
 
-PartialRowFile WritePartialRunRowFile(
-    const std::string& path, std::span<const RunRow> rows, const PartialMark& mark)
+namespace {
+
+bool Cancelled(const RunsControl* control)
+{
+    return control != nullptr && control->cancel.load(std::memory_order_relaxed);
+}
+
+// WritePartialRunRowFile, which a cancel through `control` stops (the result then names no file
+// and no failure).
+PartialRowFile WritePartialRows(const std::string& path, std::span<const RunRow> rows,
+    const PartialMark& mark, RunsControl* control)
 {
     // A device or a pipe has no folder of its own to take a second file.
     if (rows.empty() || IsWrittenInPlace(path))
@@ -244,8 +262,10 @@ PartialRowFile WritePartialRunRowFile(
         OutputFile file;
         if (auto failure = file.Open(name, OutputReplace::kNever))
             return { {}, std::move(failure) };
-        if (!WriteRunRows(file, rows, mark)) {
-            std::string message = file.FailureMessage();
+        if (!WriteRunRows(file, rows, mark, control)) {
+            std::optional<std::string> message;
+            if (!Cancelled(control))
+                message = file.FailureMessage();
             file.Abandon();
             return { {}, std::move(message) };
         }
@@ -254,6 +274,49 @@ PartialRowFile WritePartialRunRowFile(
         return { name, std::nullopt };
     }
     return { {}, SaveFailureText(PartialRowFileName(path, kChoices), EEXIST) };
+}
+
+} // namespace
+
+PartialRowFile WritePartialRunRowFile(
+    const std::string& path, std::span<const RunRow> rows, const PartialMark& mark)
+{
+    return WritePartialRows(path, rows, mark, nullptr);
+}
+
+RunRowExport ExportRunRowFile(const std::string& path, std::span<const RunRow> rows,
+    const std::optional<PartialMark>& mark, RunsControl* control)
+{
+    using Status = RunRowExport::Status;
+    if (mark) {
+        PartialRowFile written = WritePartialRows(path, rows, *mark, control);
+        if (written.failure)
+            return { Status::kFailed, {}, std::move(*written.failure) };
+        if (Cancelled(control))
+            return { Status::kCancelled, {}, {} };
+        if (written.path.empty()) {
+            return { Status::kFailed, {},
+                rows.empty() ? "完了した回がないので、保存しませんでした。"
+                             : "中止した分析の行は、選んだファイルの隣に別の名前で保存します。"
+                               "装置やパイプの隣には保存できません。" };
+        }
+        return { Status::kWritten, std::move(written.path), {} };
+    }
+    OutputFile file;
+    if (auto failure = file.Open(path))
+        return { Status::kFailed, {}, std::move(*failure) };
+    if (!WriteRunRows(file, rows, std::nullopt, control)) {
+        if (Cancelled(control)) {
+            file.Abandon();
+            return { Status::kCancelled, {}, {} };
+        }
+        std::string message = file.FailureMessage();
+        file.Abandon();
+        return { Status::kFailed, {}, std::move(message) };
+    }
+    if (auto failure = file.Commit())
+        return { Status::kFailed, {}, std::move(*failure) };
+    return { Status::kWritten, path, {} };
 }
 
 std::optional<RowReadFailure> ReadRunRows(

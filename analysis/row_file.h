@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runs/run_row.h"
+#include "runs/runs_request.h"
 
 #include <cstdint>
 #include <istream>
@@ -41,9 +42,13 @@ struct PartialMark
 // The mark line with its line feed.
 std::string PartialMarkLine(const PartialMark& mark);
 
-// Writes the header (with the mark line when `mark`) and the rows; false on any write error.
-bool WriteRunRows(
-    OutputFile& file, std::span<const RunRow> rows, const std::optional<PartialMark>& mark = {});
+// Writes the header (with the mark line when `mark`) and the rows; false on any write error,
+// or when `control` (optional) asks to stop. With a control, the rows written so far are counted
+// in its runsDone and its cancel is polled every kRowsBetweenPolls rows; at a poll where the
+// rows written reach its cancelAtRows, the writer sets the cancel itself (a test's known point).
+bool WriteRunRows(OutputFile& file, std::span<const RunRow> rows,
+    const std::optional<PartialMark>& mark = {}, RunsControl* control = nullptr);
+inline constexpr std::size_t kRowsBetweenPolls = 1024;
 
 // Writes the whole file by the program's output rule (output/output_file.h); the Japanese
 // message on failure, when nothing has replaced `path`.
@@ -64,6 +69,22 @@ struct PartialRowFile
 // PartialRowFileName: it never replaces an existing file of any kind.
 PartialRowFile WritePartialRunRowFile(
     const std::string& path, std::span<const RunRow> rows, const PartialMark& mark);
+
+// How the export of a list of runs ended.
+struct RunRowExport
+{
+    enum class Status { kWritten, kCancelled, kFailed };
+    Status status = Status::kFailed;
+    std::string path; // the file written; empty when none
+    std::string message; // why nothing was written, for the user
+};
+
+// The export of an analysis's rows to a file the user chose: the rows of a whole analysis to
+// `path` (as WriteRunRowFile), those of an interrupted one (`mark`) with the mark beside it (as
+// WritePartialRunRowFile: `path` is never replaced by them). A cancel through `control` (as
+// WriteRunRows polls it) leaves no file behind.
+RunRowExport ExportRunRowFile(const std::string& path, std::span<const RunRow> rows,
+    const std::optional<PartialMark>& mark, RunsControl* control);
 
 // Where a row came from: the file (an index into RunRowFiles::files) and its line (from 1).
 struct RowOrigin

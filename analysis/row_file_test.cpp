@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -307,4 +308,66 @@ TEST_F(RowFiles, PartialRowsGoBesideAndNeverOverAnyFile)
     EXPECT_EQ(names,
         (std::vector<std::string> {
             "new.partial", "pipe", "rows.partial-2.tsv", "rows.partial.tsv", "rows.tsv" }));
+}
+
+TEST_F(RowFiles, ExportsWholeOrMarkedRowsAndStopsWhenCancelled)
+{
+    using Status = RunRowExport::Status;
+    std::vector<RunRow> rows;
+    for (std::int64_t run = 0; run < 3000; ++run)
+        rows.push_back(SampleRow(run));
+    const PartialMark mark { 0, 3000, 5000 };
+    struct Case
+    {
+        const char* name; // asked for
+        bool marked;
+        std::int64_t cancelAtRows; // the control's known point
+        Status status;
+        const char* written; // the file that holds the rows; "" for none
+    };
+    const Case cases[] = {
+        { "whole.tsv", false, std::numeric_limits<std::int64_t>::max(), Status::kWritten,
+            "whole.tsv" },
+        { "cut.tsv", true, std::numeric_limits<std::int64_t>::max(), Status::kWritten,
+            "cut.partial.tsv" },
+        // Stopped at the first poll after the 1,000th row: no file, the old one as it was.
+        { "old.tsv", false, 1000, Status::kCancelled, "" },
+        { "old.tsv", true, 1000, Status::kCancelled, "" },
+        { "missing/rows.tsv", false, std::numeric_limits<std::int64_t>::max(), Status::kFailed,
+            "" },
+    };
+    std::ofstream(folder / "old.tsv") << "the old rows";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.marked ? " marked" : ""));
+        RunsControl control;
+        control.cancelAtRows = c.cancelAtRows;
+        const RunRowExport exported = ExportRunRowFile(
+            Path(c.name), rows, c.marked ? std::optional(mark) : std::nullopt, &control);
+        EXPECT_EQ(exported.status, c.status);
+        if (*c.written == '\0') {
+            EXPECT_EQ(exported.path, "");
+            continue;
+        }
+        EXPECT_EQ(exported.path, Path(c.written));
+        RunRowFiles read;
+        ASSERT_EQ(ReadRunRowFile(exported.path, read), std::nullopt);
+        EXPECT_EQ(read.rows, rows);
+        EXPECT_EQ(read.files[0].partial, c.marked ? std::optional(mark) : std::nullopt);
+        EXPECT_EQ(control.runsDone.load(), 3000 / kRowsBetweenPolls * kRowsBetweenPolls);
+    }
+    EXPECT_EQ(ReadAll(folder / "old.tsv"), "the old rows");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "cut.partial.tsv", "old.tsv", "whole.tsv" }));
+
+    // The marked rows of no complete run, or beside a device, are not written, and say why.
+    for (const auto& [path, kept] : { std::pair { Path("none.tsv"), std::size_t { 0 } },
+             std::pair { std::string("/dev/null"), rows.size() } }) {
+        const RunRowExport none
+            = ExportRunRowFile(path, std::span<const RunRow>(rows).first(kept), mark, nullptr);
+        EXPECT_EQ(none.status, Status::kFailed);
+        EXPECT_FALSE(none.message.empty());
+    }
 }

@@ -101,25 +101,49 @@ std::string GroupLabel(std::int32_t setting)
     return setting == kOverallGroup ? std::string("全体") : "設定" + std::to_string(setting);
 }
 
-SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary)
+SummaryTable AnalysisSummaryTable(
+    const AnalysisSummary& summary, const std::optional<LongRunPayoutTable>& longRun)
 {
     SummaryTable table;
     table.caption = "分析結果";
-    table.columns.assign(kAnalysisSummaryColumns.begin(), kAnalysisSummaryColumns.end());
+    if (longRun) {
+        table.columns.assign(
+            kAnalysisSummaryLongRunColumns.begin(), kAnalysisSummaryLongRunColumns.end());
+    } else {
+        table.columns.assign(kAnalysisSummaryColumns.begin(), kAnalysisSummaryColumns.end());
+    }
     for (const GroupSummary& g : summary.groups) {
         const auto& p = g.medalsPercentiles;
-        table.rows.push_back(
-            { GroupLabel(g.setting), std::to_string(g.runs), std::to_string(g.games),
-                PercentageText(g.payout), PercentIntervalText(g.payoutInterval),
-                OneDecimalText(g.medalsMean), OneDecimalText(g.medalsSd), OneDecimalText(p[0]),
-                OneDecimalText(p[1]), OneDecimalText(p[2]), OneDecimalText(p[3]),
-                OneDecimalText(p[4]), std::to_string(g.medalsMin), std::to_string(g.medalsMax),
-                PercentageText(g.winRate), PercentIntervalText(g.winInterval), YenText(g.yenMean),
-                RateText(g.bigRate), RateText(g.regRate), RateText(g.bonusRate),
-                RateText(g.bigFirstRate), OneDecimalText(g.droughtMean),
-                OneDecimalText(g.droughtP95), std::to_string(g.droughtMax) });
+        std::vector<std::string> row { GroupLabel(g.setting), std::to_string(g.runs),
+            std::to_string(g.games), PercentageText(g.payout),
+            PercentIntervalText(g.payoutInterval), OneDecimalText(g.medalsMean),
+            OneDecimalText(g.medalsSd), OneDecimalText(p[0]), OneDecimalText(p[1]),
+            OneDecimalText(p[2]), OneDecimalText(p[3]), OneDecimalText(p[4]),
+            std::to_string(g.medalsMin), std::to_string(g.medalsMax), PercentageText(g.winRate),
+            PercentIntervalText(g.winInterval), YenText(g.yenMean), RateText(g.bigRate),
+            RateText(g.regRate), RateText(g.bonusRate), RateText(g.bigFirstRate),
+            OneDecimalText(g.droughtMean), OneDecimalText(g.droughtP95),
+            std::to_string(g.droughtMax) };
+        if (longRun) {
+            const bool setting = g.setting >= 1 && g.setting <= 6;
+            const double exact
+                = setting ? (*longRun)[static_cast<std::size_t>(g.setting - 1)] : std::nan("");
+            const std::string difference = std::isfinite(g.payout) && std::isfinite(exact)
+                ? Formatted("%+.2f", (g.payout - exact) * 100)
+                : "-";
+            // After the 機械割 and its interval.
+            row.insert(row.begin() + 5, { PercentageText(exact), difference });
+        }
+        table.rows.push_back(std::move(row));
     }
     return table;
+}
+
+std::string PayoutMeaningText(std::int32_t games)
+{
+    return "機械割とその95%区間は、リセット (朝一) から" + GroupedIntegerText(games)
+        + "Gずつ打った回のものです。どの時点からでも長く打てば近づく「長期の機械割」(解析値) "
+          "より低めに出て、その差は回が短いほど大きくなります。";
 }
 
 std::string AlignedSummaryText(const AnalysisSummary& summary)

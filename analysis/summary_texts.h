@@ -66,9 +66,40 @@ inline constexpr std::array<ListColumn, 24> kAnalysisSummaryColumns { {
     { "最大ハマり最大", 100 },
 } };
 
+// The exact long-run 機械割 of settings 1 to 6 (fractions), what a machine pays in the long run
+// from any point of a day; the window shows it beside an analysis, whose runs start at a reset.
+using LongRunPayoutTable = std::array<double, 6>;
+
+// The two columns that a table with the long run has after "機械割95%区間" ...
+inline constexpr std::array<ListColumn, 2> kLongRunColumns { {
+    { "長期の機械割", 90 },
+    { "長期との差", 80 },
+} };
+// ... and all of its columns.
+inline constexpr std::array<ListColumn, kAnalysisSummaryColumns.size() + kLongRunColumns.size()>
+    kAnalysisSummaryLongRunColumns = [] {
+        std::array<ListColumn, kAnalysisSummaryColumns.size() + kLongRunColumns.size()> columns {};
+        std::size_t c = 0;
+        for (std::size_t i = 0; i < kAnalysisSummaryColumns.size(); ++i) {
+            columns[c++] = kAnalysisSummaryColumns[i];
+            if (kAnalysisSummaryColumns[i].header == "機械割95%区間") {
+                for (const ListColumn& added : kLongRunColumns)
+                    columns[c++] = added;
+            }
+        }
+        return columns;
+    }();
+
 // The summary as the window shows it: caption "分析結果", kAnalysisSummaryColumns, one row per
-// group ("設定6", "全体"), percentages, 1/x rates and yen.
-SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary);
+// group ("設定6", "全体"), percentages, 1/x rates and yen. With `longRun`, the columns are
+// kAnalysisSummaryLongRunColumns: a setting's row shows its long-run 機械割 ("94.63%") and how
+// far the analysis's 機械割 lies from it in points ("-0.65"); the 全体 row "-" in both.
+SummaryTable AnalysisSummaryTable(const AnalysisSummary& summary,
+    const std::optional<LongRunPayoutTable>& longRun = std::nullopt);
+
+// What an analysis's 機械割 is, in one line for the window: the 機械割 of runs of `games` games
+// started at a reset, which lies below the long-run figure, the more so the shorter the runs.
+std::string PayoutMeaningText(std::int32_t games);
 
 // AnalysisSummaryTable for a terminal: one line per figure, one right-aligned column per group,
 // widths counted in terminal columns (a full-width character takes two).

@@ -2,6 +2,7 @@
 
 #include "analysis/summary_texts.h"
 #include "app/command_runner.h"
+#include "estimate/setting_estimate.h"
 
 #include <chrono>
 
@@ -14,8 +15,10 @@ std::shared_ptr<const AnalysisOutcome> PlayAnalysisJob(
     if (control.Abandoned())
         return nullptr;
     outcome->summary = SummarizeRuns(outcome->result.rows, &outcome->result.band);
-    outcome->table = AnalysisSummaryTable(outcome->summary);
-    outcome->feeds = BuildAnalysisChartFeeds(outcome->summary);
+    // Each setting's long-run 機械割 beside the analysis's, which is that of runs from a reset.
+    const LongRunPayoutTable& longRun = LongRunPayouts();
+    outcome->table = AnalysisSummaryTable(outcome->summary, longRun);
+    outcome->feeds = BuildAnalysisChartFeeds(outcome->summary, longRun);
     outcome->seconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return outcome;

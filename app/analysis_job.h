@@ -10,7 +10,7 @@
 class JobControl;
 
 // What the analysis window shows of an analysis: the runs, their summary, its table and the
-// charts' feeds, all prepared off the interface thread.
+// charts' feeds (with each setting's long-run 機械割), all prepared off the interface thread.
 struct AnalysisOutcome
 {
     AnalysisResult result;

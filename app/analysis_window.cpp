@@ -5,6 +5,7 @@
 #include "app/message_texts.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
+#include "runs/runs_request.h"
 #include "simulation/memory_budget.h"
 
 #include <QAction>
@@ -27,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <ctime>
-#include <thread>
 
 namespace {
 
@@ -80,9 +80,9 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, RunViewer* runViewer, QW
 
 TAnalysisWindow::~TAnalysisWindow()
 {
-    // The worker stops before the data it reads goes.
-    runner.reset();
-    charts->Clear();
+    // Every command's work holds what it reads (the request, the outcome, the table it writes),
+    // so the window goes at once; a running analysis stops and ends on its own.
+    CommandRunner::Release(std::move(runner));
 }
 
 void TAnalysisWindow::BuildMenus()
@@ -139,6 +139,10 @@ void TAnalysisWindow::BuildControls()
     outcomeLabel->setObjectName(QStringLiteral("OutcomeLabel"));
     outcomeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(outcomeLabel);
+    payoutMeaningLabel = new QLabel;
+    payoutMeaningLabel->setObjectName(QStringLiteral("PayoutMeaningLabel"));
+    payoutMeaningLabel->setWordWrap(true);
+    layout->addWidget(payoutMeaningLabel);
     layout->addWidget(BuildResults(), 1);
     setCentralWidget(client);
 
@@ -172,8 +176,7 @@ QWidget* TAnalysisWindow::BuildInputs()
     usedSeedEdit->setReadOnly(true);
     seedCopyButton = new QPushButton(QStringLiteral("コピー"));
     seedCopyButton->setObjectName(QStringLiteral("SeedCopyButton"));
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    threadsEdit = NewEdit(QStringLiteral("ThreadsEdit"), QString::number(cores), 50);
+    threadsEdit = NewEdit(QStringLiteral("ThreadsEdit"), QString::number(DefaultRunThreads()), 50);
     startButton = new QPushButton(kStartText);
     startButton->setObjectName(QStringLiteral("StartButton"));
     startButton->setDefault(true);
@@ -231,7 +234,7 @@ QWidget* TAnalysisWindow::BuildResults()
     splitter->setObjectName(QStringLiteral("ResultsSplitter"));
     splitter->setChildrenCollapsible(false);
 
-    summaryList = new ReportList(ReportList::Length::kShort, kAnalysisSummaryColumns,
+    summaryList = new ReportList(ReportList::Length::kShort, kAnalysisSummaryLongRunColumns,
         QStringLiteral("分析結果"), *listHost, splitter);
     summaryList->View()->setObjectName(QStringLiteral("SummaryView"));
     summaryList->View()->setMinimumHeight(120);
@@ -363,8 +366,11 @@ void TAnalysisWindow::StartAnalysis()
         QApplication::beep();
         return;
     }
-    const auto checked = CheckAnalysisInputs(
-        InputTexts(), static_cast<std::uint32_t>(std::time(nullptr)), SystemAvailableMemory());
+    // The last seed taken from the clock by any analysis window of the program.
+    static std::optional<std::uint32_t> lastClockSeed;
+    const std::uint32_t clockSeed
+        = ClockSeed(static_cast<std::uint32_t>(std::time(nullptr)), lastClockSeed);
+    const auto checked = CheckAnalysisInputs(InputTexts(), clockSeed, SystemAvailableMemory());
     if (const auto* rejection = std::get_if<AnalysisInputRejection>(&checked)) {
         // Nothing changes: the results shown stay.
         if (rejection->kind == AnalysisInputRejection::Kind::NotInteger)
@@ -374,6 +380,8 @@ void TAnalysisWindow::StartAnalysis()
         return;
     }
     const auto& request = std::get<AnalysisRequest>(checked);
+    if (request.seed == clockSeed)
+        lastClockSeed = clockSeed;
     // The shown outcome goes first, so that two analyses are never held at once.
     ClearOutcome();
     totalRows = AnalysisRowCount(request);
@@ -467,6 +475,7 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome
     remainingLabel->clear();
     usedSeedEdit->setText(QString::number(result.request.seed));
     outcomeLabel->setText(FromStd(AnalysisOutcomeText(result, shown->seconds)));
+    payoutMeaningLabel->setText(FromStd(PayoutMeaningText(result.request.games)));
     QPalette palette = outcomeLabel->palette();
     palette.setColor(QPalette::WindowText, result.partial ? Qt::red : palette.text().color());
     outcomeLabel->setPalette(palette);
@@ -482,6 +491,7 @@ void TAnalysisWindow::ClearOutcome()
     bandGroupComboBox->clear();
     bandGroupComboBox->blockSignals(false);
     outcomeLabel->clear();
+    payoutMeaningLabel->clear();
     progressBar->setValue(0);
     runsLabel->clear();
     rateLabel->clear();
@@ -524,8 +534,7 @@ void TAnalysisWindow::SetMessage(const QString& text) { messagePanel->setText(te
 
 void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
-    // The worker is told at once, and nothing it brings back is shown; the window waits for it
-    // when it is deleted.
+    // The worker is told at once, and nothing it brings back is shown.
     runner->Abandon();
     QMainWindow::closeEvent(event);
 }

@@ -64,7 +64,7 @@ public:
 
     // What the window shows, for tests.
     // Whether a command (an analysis, an export or a replay) runs.
-    bool IsBusy() const { return runner->IsBusy(); }
+    bool IsBusy() const { return runner && runner->IsBusy(); }
     CommandRunner& Runner() const { return *runner; }
     // The outcome shown (null before the first analysis and while one runs).
     const AnalysisOutcome* Shown() const { return shown.get(); }
@@ -136,6 +136,8 @@ private:
     QLabel* rateLabel;
     QLabel* remainingLabel;
     QLabel* outcomeLabel;
+    // What the 機械割 shown is: runs of the Play数 from a reset, not the long run.
+    QLabel* payoutMeaningLabel;
     QTabWidget* tabs;
     ReportList* summaryList;
     ReportList* runList;

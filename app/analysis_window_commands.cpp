@@ -13,9 +13,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
+#include <QTabWidget>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -45,9 +50,43 @@ void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& g
 
 void TAnalysisWindow::ExportRuns()
 {
-    ExportOutcome(runExport, QStringLiteral("試行一覧"),
-        [](const AnalysisOutcome& outcome, const std::string& path) {
-            return WriteRunRowFile(path, outcome.result.rows);
+    if (!shown || IsBusy()) {
+        QApplication::beep();
+        return;
+    }
+    runExport.fileName = ProposedExportName(runExport, QStringLiteral("試行一覧"));
+    if (!dialogs.RunExportDialog(this, runExport))
+        return;
+    // The rows of a cancelled analysis carry the mark that says so, in a file beside the one
+    // chosen, as the tool writes them.
+    const AnalysisResult& result = shown->result;
+    std::optional<PartialMark> mark;
+    if (result.partial) {
+        mark = PartialMark { result.request.firstRun,
+            static_cast<std::int64_t>(result.rows.size()) / RowsPerRun(result.request.plan),
+            result.request.runs };
+    }
+    runner->Start(
+        { kExportingText, kExportFailedText, true, {}, {} },
+        [outcome = shown, path = PathToStd(runExport.fileName), mark](JobControl& control) {
+            return ExportRunRowFile(path, outcome->result.rows, mark, &control.Runs());
+        },
+        [this, mark](const RunRowExport& exported) {
+            switch (exported.status) {
+            case RunRowExport::Status::kWritten:
+                SetMessage(mark ? QStringLiteral("中止した分析なので、完了した%1回の行を印付きで"
+                                                 "「%2」に保存しました。")
+                                      .arg(mark->completeRuns)
+                                      .arg(PathFromStd(exported.path))
+                                : kExportedText);
+                break;
+            case RunRowExport::Status::kCancelled:
+                SetMessage(kExportCancelledText);
+                break;
+            case RunRowExport::Status::kFailed:
+                SetMessage(FromStd(exported.message));
+                break;
+            }
         });
 }
 
@@ -82,6 +121,24 @@ void TAnalysisWindow::ExportChart(AnalysisCharts::Chart chart)
 {
     if (!shown)
         return;
+    // Whatever page shows, the image is the chart as its own page shows it: a page not shown
+    // (perhaps never) is given the shown page's place and laid out down to the chart.
+    QWidget* current = tabs->currentWidget();
+    QWidget* view = charts->Widget(chart);
+    if (!current->isAncestorOf(view)) {
+        std::vector<QWidget*> chain;
+        for (QWidget* w = view->parentWidget(); w != nullptr && w != current->parentWidget();
+             w = w->parentWidget())
+            chain.push_back(w);
+        chain.back()->setGeometry(current->geometry());
+        for (auto w = chain.rbegin(); w != chain.rend(); ++w) {
+            QResizeEvent resized((*w)->size(), (*w)->size());
+            QCoreApplication::sendEvent(*w, &resized);
+            if ((*w)->layout() != nullptr)
+                (*w)->layout()->activate();
+        }
+    }
+    charts->LayOutNow(chart);
     const QString message = chartExport.Export(
         dialogs, charts->Widget(chart), QString::fromUtf8(kChartFileNames[chart]));
     if (!message.isNull())

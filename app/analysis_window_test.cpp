@@ -9,7 +9,9 @@
 #include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
 #include "app/main_form_test_support.h"
+#include "chart/chart_view.h"
 #include "chart/spread_series.h"
+#include "estimate/setting_estimate.h"
 #include "runs/replay.h"
 #include "simulation/integer_conversion.h"
 
@@ -31,7 +33,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -134,6 +138,8 @@ private slots:
     void closingTheWindowCancelsItsAnalysis();
     void theWorstRunOpensInTheMainWindowAsTheToolReplaysIt();
     void exportsRoundTrip();
+    void aChartExportsAsItsPageShowsItFromAnyPage_data();
+    void aChartExportsAsItsPageShowsItFromAnyPage();
     void ctrlCCopiesTheSelectedRowsWithHeaders();
 };
 
@@ -187,6 +193,12 @@ void AnalysisWindowTest::refusedInputsChangeNothing_data()
     row("no runs", "100", "0", "6", "1", input, noRuns);
     row("a setting that is none", "100", "10", "9", "1", input, noSetting);
     row("a seed out of range", "100", "10", "6", "4294967296", input, badSeed);
+    // Too large: the window has no 開始番号, so the limit is that of 試行回数.
+    row("too many runs", "100", "1000000000", "6", "1", input,
+        QStringLiteral("試行回数は、14,531,913以下にしてください。"));
+    row("an integer out of range", "99999999999", "10", "6", "1", general,
+        GeneralErrorText(
+            QStringLiteral("'99999999999' は大きすぎます。2,147,483,647以下にしてください")));
 }
 
 void AnalysisWindowTest::refusedInputsChangeNothing()
@@ -234,7 +246,14 @@ void AnalysisWindowTest::tablesAndChartsShowTheCoresFigures()
     const AnalysisResult expected = CoreAnalysis(600, 9, "all", 4242);
     const AnalysisSummary summary = SummarizeRuns(expected.rows, &expected.band);
     QCOMPARE(window.Shown()->result.rows, expected.rows);
-    QCOMPARE(Cells(window.SummaryView()->model()), Cells(AnalysisSummaryTable(summary)));
+    // Each setting's long-run 機械割 beside the analysis's, which is said to be that of runs
+    // from a reset.
+    QCOMPARE(Cells(window.SummaryView()->model()),
+        Cells(AnalysisSummaryTable(summary, LongRunPayouts())));
+    QCOMPARE(window.findChild<QLabel*>("PayoutMeaningLabel")->text(), Text(PayoutMeaningText(600)));
+    QVERIFY(window.findChild<QLabel*>("PayoutMeaningLabel")
+                ->text()
+                .contains(QStringLiteral("リセット")));
     QCOMPARE(window.SummaryView()->model()->rowCount(), 7);
 
     const QAbstractItemModel* runs = window.RunListView()->model();
@@ -263,6 +282,9 @@ void AnalysisWindowTest::tablesAndChartsShowTheCoresFigures()
     QVERIFY(std::equal(median.points.begin(), median.points.end(),
         charts->BandLine(feeds.bands[5].lines.size() - 1)->Data().begin()));
     QVERIFY(window.Shown()->feeds.histogram == feeds.histogram);
+    const AnalysisChartFeeds withLongRun = BuildAnalysisChartFeeds(summary, LongRunPayouts());
+    QVERIFY(window.Shown()->feeds.payout == withLongRun.payout);
+    QCOMPARE(charts->View(AnalysisCharts::kPayout)->LegendLabels().size(), 2);
     QVERIFY(window.Shown()->feeds.bands == feeds.bands);
 
     QCOMPARE(window.findChild<QLabel*>("OutcomeLabel")->text(),
@@ -287,6 +309,20 @@ void AnalysisWindowTest::aBlankSeedShowsTheSeedUsed()
     QCOMPARE(window.Shown()->result.rows, CoreAnalysis(300, 2, "?", request.seed).rows);
     window.findChild<QPushButton*>("SeedCopyButton")->click();
     QCOMPARE(QApplication::clipboard()->text(), used);
+
+    // Another analysis started at once with a blank seed, in this window or another, takes a
+    // seed of its own.
+    const std::uint32_t first = request.seed;
+    TAnalysisWindow other(dialogs, nullptr);
+    other.setAttribute(Qt::WA_DeleteOnClose, false);
+    Fill(other, "300", "2", "?", "");
+    other.StartAnalysis();
+    window.StartAnalysis();
+    QVERIFY(WaitAnalysis(other));
+    QVERIFY(WaitAnalysis(window));
+    const std::uint32_t seeds[]
+        = { first, other.Shown()->result.request.seed, window.Shown()->result.request.seed };
+    QVERIFY(seeds[0] != seeds[1] && seeds[1] != seeds[2] && seeds[0] != seeds[2]);
 }
 
 void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
@@ -311,7 +347,7 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
     const AnalysisResult shorter = CoreAnalysis(300000, kept, "6", 5150);
     QCOMPARE(partial.rows, shorter.rows);
     QCOMPARE(Cells(window.SummaryView()->model()),
-        Cells(AnalysisSummaryTable(SummarizeRuns(shorter.rows, &shorter.band))));
+        Cells(AnalysisSummaryTable(SummarizeRuns(shorter.rows, &shorter.band), LongRunPayouts())));
     QCOMPARE(window.RunListView()->model()->rowCount(), kept);
     QCOMPARE(window.findChild<QLabel*>("OutcomeLabel")->text(),
         Text(AnalysisOutcomeText(partial, window.Shown()->seconds)));
@@ -326,6 +362,20 @@ void AnalysisWindowTest::cancelKeepsTheCompleteRunsAndLeavesTheWindowIdle()
     QVERIFY(start->isEnabled());
     QVERIFY(window.findChild<QLineEdit*>("PlayNumEdit")->isEnabled());
     QVERIFY(window.findChild<QAction*>("ExportRunsMenu")->isEnabled());
+
+    // Its rows are saved as the tool saves them: beside the file chosen, marked as cut short.
+    QTemporaryDir folder;
+    window.Runner().SetCancelPoint({});
+    dialogs.exportAnswers << std::pair { folder.filePath("runs.tsv"), 0 };
+    window.ExportRuns();
+    QVERIFY(WaitAnalysis(window));
+    QVERIFY(!QFileInfo::exists(folder.filePath("runs.tsv")));
+    RunRowFiles files;
+    QCOMPARE(
+        ReadRunRowFile(folder.filePath("runs.partial.tsv").toStdString(), files), std::nullopt);
+    QCOMPARE(files.rows, partial.rows);
+    QCOMPARE(files.files[0].partial, (PartialMark { 0, 7, 2000 }));
+    QVERIFY(window.MessageText().contains(folder.filePath("runs.partial.tsv")));
 }
 
 void AnalysisWindowTest::cancelSaysSoUntilTheAnalysisHasStopped()
@@ -362,8 +412,8 @@ void AnalysisWindowTest::closingTheWindowCancelsItsAnalysis()
     QVERIFY(window->IsBusy());
     QSignalSpy finished(window.data(), &TAnalysisWindow::CommandFinished);
     window->close();
-    // Deleted at the next turn of the event loop, its worker stopped and joined; no result
-    // arrives afterwards.
+    // Deleted at the next turn of the event loop, without waiting for its worker, which stops
+    // on its own; no result arrives afterwards.
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialogs.boxes.isEmpty());
@@ -496,6 +546,20 @@ void AnalysisWindowTest::exportsRoundTrip()
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("</svg>"));
 
+    // 試行一覧を保存 stops at 中止 (here from inside the work, after 1,024 rows), writing
+    // nothing.
+    Fill(window, "100", "250", QStringLiteral("全設定"), "99");
+    window.StartAnalysis();
+    QVERIFY(WaitAnalysis(window));
+    window.Runner().SetCancelPoint({ .rows = 1000 });
+    dialogs.exportAnswers << std::pair { folder.filePath("many.tsv"), 0 };
+    window.ExportRuns();
+    QVERIFY(window.Runner().CanCancel());
+    QVERIFY(exported.wait(60000));
+    QCOMPARE(window.MessageText(), QStringLiteral("エクスポートを中止しました。"));
+    QVERIFY(!QFileInfo::exists(folder.filePath("many.tsv")));
+    window.Runner().SetCancelPoint({});
+
     // A folder that is not there: nothing written, the reason shown.
     const QString reason
         = QStringLiteral("保存できませんでした: ファイルまたはフォルダがありません");
@@ -516,6 +580,54 @@ void AnalysisWindowTest::exportsRoundTrip()
     QVERIFY(QFileInfo(folder.filePath("link.png")).isSymLink());
     QVERIFY(FileBytes(folder.filePath("distribution.png")) != histogramImage);
     QVERIFY(!QImage(folder.filePath("distribution.png")).isNull());
+}
+
+void AnalysisWindowTest::aChartExportsAsItsPageShowsItFromAnyPage_data()
+{
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<int>("page"); // the chart's own page
+    QTest::newRow("設定別の機械割") << int { AnalysisCharts::kPayout } << 2;
+    QTest::newRow("設定別の勝率") << int { AnalysisCharts::kWinRate } << 2;
+    QTest::newRow("差枚の推移") << int { AnalysisCharts::kBand } << 1;
+}
+
+void AnalysisWindowTest::aChartExportsAsItsPageShowsItFromAnyPage()
+{
+    QFETCH(int, chart);
+    QFETCH(int, page);
+    const auto which = static_cast<AnalysisCharts::Chart>(chart);
+    FakeDialogs dialogs;
+    TAnalysisWindow window(dialogs, nullptr);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Fill(window, "2000", "40", QStringLiteral("全設定"), "31");
+    window.StartAnalysis();
+    QVERIFY(WaitAnalysis(window));
+    QApplication::processEvents();
+
+    // Exported while the histogram's page shows, the chart's page never shown yet.
+    QTemporaryDir folder;
+    const auto exportImage = [&](const QString& name) {
+        dialogs.exportAnswers << std::pair { folder.filePath(name), 0 };
+        window.ExportChart(which);
+        const QValueAxis* left = window.Charts()->View(which)->Axis(AxisSide::kLeft);
+        return std::tuple { QImage(folder.filePath(name)), left->min(), left->max() };
+    };
+    auto* tabs = window.findChild<QTabWidget*>("ResultTabs");
+    QCOMPARE(tabs->currentIndex(), 0);
+    const auto [hidden, hiddenMin, hiddenMax] = exportImage("hidden.png");
+    QCOMPARE(tabs->currentIndex(), 0);
+
+    tabs->setCurrentIndex(page);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const auto [shownImage, shownMin, shownMax] = exportImage("shown.png");
+    QVERIFY(!shownImage.isNull());
+    QCOMPARE(hidden.size(), shownImage.size());
+    QCOMPARE(hiddenMin, shownMin);
+    QCOMPARE(hiddenMax, shownMax);
+    QCOMPARE(hidden, shownImage);
 }
 
 void AnalysisWindowTest::ctrlCCopiesTheSelectedRowsWithHeaders()

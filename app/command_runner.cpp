@@ -4,6 +4,7 @@
 #include "app/error_text.h"
 #include "app/message_texts.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -36,6 +37,20 @@ void CommandRunner::Abandon()
         return;
     abandoned = true;
     jobControl->Abandon();
+}
+
+void CommandRunner::Release(std::unique_ptr<CommandRunner> runner)
+{
+    if (!runner || !runner->IsBusy())
+        return;
+    runner->Abandon();
+    // Nothing reaches the window from here on: its slots and its parent for error boxes go.
+    runner->disconnect();
+    runner->window = nullptr;
+    CommandRunner* released = runner.release();
+    Q_ASSERT(QCoreApplication::instance() != nullptr);
+    released->setParent(QCoreApplication::instance());
+    connect(&released->worker, &WorkerThread::Finished, released, &QObject::deleteLater);
 }
 
 bool CommandRunner::StartWork(

@@ -92,7 +92,8 @@ public:
     CommandRunner& operator=(const CommandRunner&) = delete;
 
     // Starts a command: `work(JobControl&)` on the worker, returning a result (not void), then
-    // `finish(result)` on the interface thread. False, doing nothing, while a command runs.
+    // `finish(result)` on the interface thread. False, doing nothing, while a command runs. A
+    // window that releases its runner (Release) gives work that holds what it reads.
     template <class Work, class Finish>
     bool Start(const Command& command, Work work, Finish finish)
     {
@@ -121,6 +122,11 @@ public:
     // whatever it is, and drops its finish and its failure report; Finished is not emitted for
     // it.
     void Abandon();
+    // The window is going and its commands' work uses nothing of it: abandons the running
+    // command and lets its work end on its own, without the interface thread waiting for it.
+    // The runner tells the window nothing more and is deleted when its worker has ended (at once
+    // when idle; at the latest with the application).
+    static void Release(std::unique_ptr<CommandRunner> runner);
     // Shows a message in the window's message panel (through Message).
     void ShowMessage(const QString& text);
 

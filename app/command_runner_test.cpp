@@ -3,11 +3,15 @@
 #include "app/fake_dialogs_test_util.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -274,6 +278,49 @@ private slots:
         QVERIFY(*abandoned);
         QCoreApplication::processEvents();
         QVERIFY(dialogs.boxes.isEmpty());
+    }
+
+    void aReleasedRunnerEndsItsWorkWithoutTheWindowWaiting()
+    {
+        FakeDialogs dialogs;
+        auto window = std::make_unique<QWidget>();
+        auto runner = std::make_unique<CommandRunner>(window.get(), dialogs);
+        const Seen seen(*runner);
+        // The work is held until the test lets it go, after Release has returned: had Release
+        // waited for it, the work would have ended (on its own, later) before the release.
+        struct Gate
+        {
+            std::promise<void> open;
+            std::atomic<bool> endedBeforeRelease { false };
+            std::atomic<bool> cancelled { false };
+        };
+        auto gate = std::make_shared<Gate>();
+        std::shared_future<void> opened = gate->open.get_future().share();
+        QVERIFY(runner->Start(
+            Plain(false),
+            [gate, opened](JobControl& control) {
+                if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+                    gate->endedBeforeRelease = true;
+                gate->cancelled = control.Abandoned();
+                return 0;
+            },
+            [](int) { QFAIL("the finish ran after its window went"); }));
+        QPointer<CommandRunner> released(runner.get());
+        CommandRunner::Release(std::move(runner));
+        window.reset();
+        QVERIFY(!released.isNull()); // alive while its work runs
+        gate->open.set_value();
+        QTRY_VERIFY_WITH_TIMEOUT(released.isNull(), 60000);
+        QVERIFY(!gate->endedBeforeRelease);
+        QVERIFY(gate->cancelled);
+        QCOMPARE(seen.events, (QStringList { "busy", "message working" }));
+        QVERIFY(dialogs.boxes.isEmpty());
+
+        // An idle runner goes at once.
+        auto idle = std::make_unique<CommandRunner>(nullptr, dialogs);
+        QPointer<CommandRunner> idleRunner(idle.get());
+        CommandRunner::Release(std::move(idle));
+        QVERIFY(idleRunner.isNull());
     }
 };
 

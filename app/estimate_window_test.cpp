@@ -1,4 +1,5 @@
 #include "app/app_test_util.h"
+#include "app/bonus_history_model.h"
 #include "app/dialogs.h"
 #include "app/estimate_window.h"
 #include "app/main_form.h"
@@ -7,6 +8,7 @@
 #include "chart/line_chart.h"
 #include "estimate/estimate_input.h"
 #include "estimate/estimate_texts.h"
+#include "estimate/history_likelihood.h"
 #include "estimate/setting_estimate.h"
 #include "estimate/shipped_model.h"
 #include "results/result_stats.h"
@@ -16,8 +18,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -123,7 +127,8 @@ private slots:
         QCOMPARE(bars.size(), 6);
         for (int s = 0; s < 6; ++s)
             QCOMPARE(bars[s], 100 * e.probability[static_cast<std::size_t>(s)]);
-        QCOMPARE(window.PosteriorChart()->Categories().front(), QStringLiteral("設定1"));
+        QCOMPARE(
+            window.PosteriorChart()->Categories(), QStringList({ "1", "2", "3", "4", "5", "6" }));
         const IntervalChartFeed feed = PosteriorBarsOf(e);
         QCOMPARE(window.PosteriorChart()->ValueTexts().back(), Text(feed.items.back().valueText));
 
@@ -131,15 +136,25 @@ private slots:
             = AccuracyChartOf(ShippedSettingModel(), input.counts.games, hazure);
         QCOMPARE(window.AccuracyCurve()->MarkX(), curve.markGames);
         QCOMPARE(window.AccuracyText(), Text(curve.markText));
+        // The count model's two lines and the history's two, as the core feeds them.
         QCOMPARE(window.AccuracyCurve()->LineNames(),
-            QStringList({ Text(curve.top.name), Text(curve.high4.name) }));
-        const QList<QPointF> top = window.AccuracyCurve()->LinePoints(0);
-        QCOMPARE(top.size(), static_cast<qsizetype>(curve.top.points.size()));
-        QCOMPARE(top.back(), QPointF(curve.top.points.back().x, curve.top.points.back().y));
+            QStringList({ Text(curve.top.name), Text(curve.high4.name), Text(curve.historyTop.name),
+                Text(curve.historyHigh4.name) }));
+        const std::array<const CurveFeed*, 4> lines { &curve.top, &curve.high4, &curve.historyTop,
+            &curve.historyHigh4 };
+        for (int line = 0; line < 4; ++line) {
+            const CurveFeed& fed = *lines[static_cast<std::size_t>(line)];
+            const QList<QPointF> drawn = window.AccuracyCurve()->LinePoints(line);
+            QVERIFY(!fed.points.empty());
+            QCOMPARE(drawn.size(), static_cast<qsizetype>(fed.points.size()));
+            QCOMPARE(drawn.back(), QPointF(fed.points.back().x, fed.points.back().y));
+            QCOMPARE(window.AccuracyCurve()->LineColour(line), QColor(QRgb(fed.colour)));
+        }
     }
 
-    // From valid counts, one edit that makes them invalid: its message, and nothing else moves.
-    void invalidInputShowsItsMessageAndChangesNothingElse_data()
+    // From valid counts, one edit that makes them invalid: its message, and no figures beside
+    // it (they would be those of other counts); the curve stays.
+    void invalidInputShowsItsMessageAndEmptiesTheFigures_data()
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("text");
@@ -156,9 +171,10 @@ private slots:
         row("too many 純ハズレ", "HazureEdit", "4977", "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。");
         row("zero prior", "PriorEdit", "0,0,0,0,0,0", "設定配分の重みの合計は、1以上にしてください。");
         row("five weights", "PriorEdit", "1,1,1,1,1", "設定配分の重みは、6つをカンマ区切りで指定してください。");
+        row("too few bonuses for the games", "GamesEdit", "100000", "ボーナスなしで続くのは最長1,921ゲームです。ゲーム数100,000なら、BIG回数とREG回数の合計は52以上です。");
         // clang-format on
     }
-    void invalidInputShowsItsMessageAndChangesNothingElse()
+    void invalidInputShowsItsMessageAndEmptiesTheFigures()
     {
         QFETCH(QString, edit);
         QFETCH(QString, text);
@@ -176,14 +192,141 @@ private slots:
         const QString before = changed->text();
         changed->setText(text);
         QCOMPARE(window.MessageText(), message);
-        QCOMPARE(window.FigureTexts(), figures);
-        QCOMPARE(window.PosteriorChart()->Values(), bars);
+        for (const auto& [label, value] : window.FigureTexts()) {
+            QVERIFY(!label.isEmpty());
+            QCOMPARE(value, QString());
+        }
+        QCOMPARE(window.PosteriorChart()->Values(), QList<double>(6, 0.0));
+        QCOMPARE(window.PosteriorChart()->ValueTexts(), QStringList(6, QString()));
+        QCOMPARE(window.PosteriorChart()->Categories().size(), 6);
         QCOMPARE(window.AccuracyCurve()->MarkX(), mark);
         QCOMPARE(window.AccuracyText(), accuracy);
 
-        // Correcting the input clears the message.
+        // Correcting the input clears the message and brings the figures back.
         changed->setText(before);
         QCOMPARE(window.MessageText(), QString());
+        QCOMPARE(window.FigureTexts(), figures);
+        QCOMPARE(window.PosteriorChart()->Values(), bars);
+    }
+
+    // A history typed into the list, row by row as a data counter shows it: the core's
+    // posterior beside the counts', its bars, and the text form in the paste box.
+    void aTypedHistoryShowsItsPosteriorBesideTheCounts()
+    {
+        TEstimateWindow window(ShippedSettingModel(), {});
+        Type(window, { "800", "3", "1", "", "4,4,3,2,1,1" });
+        QCOMPARE(window.HistoryCountsLabelText().isEmpty(), false); // says what to do
+        for (const auto& [label, value] : window.HistoryFigureTexts())
+            QCOMPARE(value, QString());
+
+        BonusHistoryModel* list = window.HistoryModel();
+        const auto typeRow = [list](int row, const QString& kind, const QString& games) {
+            QVERIFY(list->setData(list->index(row, BonusHistoryModel::kGamesColumn), games));
+            QVERIFY(list->setData(list->index(row, BonusHistoryModel::kKindColumn), kind));
+        };
+        typeRow(0, "BIG", "123");
+        typeRow(1, "REG", "45");
+        typeRow(2, "b", "1"); // a letter is the kind's name
+        typeRow(3, "BIG", "310");
+        QCOMPARE(list->rowCount(), 5); // and a row for the next bonus
+        QCOMPARE(list->index(2, 0).data().toString(), QStringLiteral("BIG"));
+        QCOMPARE(window.HistoryTextEdit()->toPlainText(), QStringLiteral("B123,R45,B1,B310"));
+
+        // Typed, a history counts from the middle of a day unless 朝一 is chosen.
+        QCOMPARE(window.StartComboBox()->currentText(), QStringLiteral("途中から"));
+        const auto expect = [&](HistoryStart start) {
+            const BonusHistory history = std::get<BonusHistory>(MakeBonusHistory(800,
+                { { kBonusBig, 123 }, { kBonusReg, 45 }, { kBonusBig, 1 }, { kBonusBig, 310 } },
+                start));
+            const SettingEstimate e = *EstimateSettingFromHistory(history, { 4, 4, 3, 2, 1, 1 });
+            const auto rows = EstimateRows(e);
+            const auto shown = window.HistoryFigureTexts();
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                QCOMPARE(shown[static_cast<qsizetype>(r)][1], Text(rows[r][1]));
+            QCOMPARE(window.HistoryPosteriorChart()->Values().front(), 100 * e.probability[0]);
+            QCOMPARE(window.HistoryCountsLabelText(), Text(HistoryCountsText(history)));
+        };
+        expect(HistoryStart::Middle);
+        QCOMPARE(window.HistoryMessageText(), QString());
+        window.StartComboBox()->setCurrentIndex(1);
+        expect(HistoryStart::Reset);
+        // The counts' figures stand beside, from the counts.
+        const SettingEstimate counts
+            = EstimateSetting(ShippedSettingModel(), { 800, 3, 1, false, 0 }, { 4, 4, 3, 2, 1, 1 });
+        QCOMPARE(window.FigureTexts()[0][1], Text(EstimateRows(counts)[0][1]));
+
+        // The games since the last bonus, given, stand for the total.
+        window.TrailingEdit()->setText("100");
+        QVERIFY(window.HistoryCountsLabelText().startsWith(QStringLiteral("ゲーム数:579")));
+
+        // Rows removed with the button.
+        window.TrailingEdit()->clear();
+        window.HistoryView()->selectRow(1);
+        window.findChild<QPushButton*>("RemoveBonusButton")->click();
+        QCOMPARE(window.HistoryTextEdit()->toPlainText(), QStringLiteral("B123,B1,B310"));
+        window.findChild<QPushButton*>("ClearHistoryButton")->click();
+        QCOMPARE(list->BonusCount(), 0);
+        for (const auto& [label, value] : window.HistoryFigureTexts())
+            QCOMPARE(value, QString());
+    }
+
+    // Pasted text fills the list; a text that does not read, or a history no machine shows,
+    // shows its message and empties the history's figures; the counts' side is not touched.
+    void aPastedHistoryFillsTheListOrSaysWhy_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("trailing");
+        QTest::addColumn<QString>("message");
+        const auto row
+            = [](const char* name, const char* pasted, const char* trailing, const char* message) {
+                  QTest::newRow(name) << QString::fromUtf8(pasted) << QString(trailing)
+                                      << QString::fromUtf8(message);
+              };
+        row("commas", "B123,R45,B1,B310", "", "");
+        row("lines, spaces and a last comma", "B123\n r45 \n\nB1,B310,", "", "");
+        row("an unknown kind", "B123,X45", "",
+            "履歴の2番目「X45」: BIGは「B」、REGは「R」のあとにゲーム数を書いてください (例: "
+            "B123,R45)。");
+        row("no games", "B123,R", "", "履歴の2番目「R」: '' は整数ではありません");
+        row("a bonus longer than any stretch", "B1922", "",
+            "履歴の1番目「B1922」: ボーナス間のゲーム数は1～1,921にしてください。");
+        row("more games than the ゲーム数", "B1500,R1500,B1500", "",
+            "ゲーム数は、履歴のゲーム数の合計 (4,500) 以上にしてください。");
+        row("too long since the last bonus", "B123", "1921",
+            "ボーナスなしで続くのは最長1,921ゲームです。最後のボーナスからのゲーム数 (ゲーム数 − "
+            "履歴の合計 = 1,921) は、1,920以下にしてください。");
+    }
+    void aPastedHistoryFillsTheListOrSaysWhy()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, trailing);
+        QFETCH(QString, message);
+        TEstimateWindow window(ShippedSettingModel(), {});
+        Type(window, { "1500", "5", "3", "", "1,1,1,1,1,1" });
+        window.HistoryTextEdit()->setPlainText(QStringLiteral("B200,R300"));
+        QCOMPARE(window.HistoryModel()->BonusCount(), 2);
+        const auto counts = window.FigureTexts();
+        const auto before = window.HistoryFigureTexts();
+        QVERIFY(!before[0][1].isEmpty());
+
+        window.TrailingEdit()->setText(trailing);
+        window.HistoryTextEdit()->setPlainText(pasted);
+        QCOMPARE(window.HistoryMessageText(), message);
+        QCOMPARE(window.FigureTexts(), counts);
+        if (message.isEmpty()) {
+            QCOMPARE(window.HistoryModel()->HistoryText(), std::string("B123,R45,B1,B310"));
+            QVERIFY(!window.HistoryFigureTexts()[0][1].isEmpty());
+            return;
+        }
+        for (const auto& [label, value] : window.HistoryFigureTexts())
+            QCOMPARE(value, QString());
+        QCOMPARE(window.HistoryPosteriorChart()->Values(), QList<double>(6, 0.0));
+        QCOMPARE(window.HistoryCountsLabelText(), QString());
+        // Put right, the history's figures come back.
+        window.TrailingEdit()->clear();
+        window.HistoryTextEdit()->setPlainText(QStringLiteral("B200,R300"));
+        QCOMPARE(window.HistoryMessageText(), QString());
+        QCOMPARE(window.HistoryFigureTexts(), before);
     }
 
     // The menu item opens the window beside the main window (not modal), filled with the counts
@@ -220,6 +363,16 @@ private slots:
         QCOMPARE(window->BigEdit()->text(), QString::number(first.big));
         QCOMPARE(window->RegEdit()->text(), QString::number(first.reg));
         QCOMPARE(window->HazureEdit()->text(), QString::number(first.hazure));
+        // Its bonus history, from the reset the run starts at, with its posterior.
+        const std::vector<HistoryBonus> bonuses = BonusesOfRun(form.History());
+        QCOMPARE(window->HistoryModel()->BonusCount(), static_cast<int>(bonuses.size()));
+        QCOMPARE(window->HistoryModel()->HistoryText(), HistoryItemsText(bonuses));
+        QCOMPARE(window->StartComboBox()->currentText(), QStringLiteral("朝一 (リセット) から"));
+        const BonusHistory history
+            = std::get<BonusHistory>(MakeBonusHistory(6000, bonuses, HistoryStart::Reset));
+        const SettingEstimate fromHistory = *EstimateSettingFromHistory(history, kEqualPrior);
+        QCOMPARE(window->HistoryFigureTexts()[0][1], Text(EstimateRows(fromHistory)[0][1]));
+        QCOMPARE(window->HistoryMessageText(), QString());
 
         // A real machine's counts typed over the run's stay until asked for the shown run.
         window->GamesEdit()->setText("1234");

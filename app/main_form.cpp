@@ -212,12 +212,12 @@ void TMainForm::BuildMenus()
 
 void TMainForm::ToolsEstimateMenuClick()
 {
-    const auto shownCounts = [this]() -> std::optional<ObservedCounts> {
+    const auto shownRun = [this]() -> std::optional<RunEvidence> {
         if (!shown.display)
             return std::nullopt;
-        return CountsOfResults(shown.display->results->stats);
+        return EvidenceOfResults(*shown.display->results, *shown.display->history);
     };
-    windows->OpenEstimate(shownCounts);
+    windows->OpenEstimate(shownRun);
 }
 
 void TMainForm::BuildControls()

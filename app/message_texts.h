@@ -17,3 +17,4 @@ inline const QString kComputingText = QStringLiteral("結果を集計中・・�
 inline const QString kExportingText = QStringLiteral("エクスポート中・・・");
 inline const QString kExportedText = QStringLiteral("エクスポート完了");
 inline const QString kExportFailedText = QStringLiteral("エラーによりエクスポートを中断しました。");
+inline const QString kExportCancelledText = QStringLiteral("エクスポートを中止しました。");

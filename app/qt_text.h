@@ -17,3 +17,9 @@ inline std::string ToStd(const QString& text) { return text.toUtf8().toStdString
 
 // A file name chosen in a dialog, as the core's file functions open it.
 inline std::string PathToStd(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// A file name the core made (PathToStd's inverse), to show.
+inline QString PathFromStd(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}

@@ -24,7 +24,6 @@
 namespace {
 
 const QString kSaveItemText = QStringLiteral("ファイルに保存(&S)...");
-const QString kExportCancelledText = QStringLiteral("エクスポートを中止しました。");
 
 // An item's text as a sentence names it: "試行一覧を保存" for "試行一覧を保存(&R)...".
 QString PlainItemText(QString text)

@@ -30,11 +30,11 @@ void WindowOpener::OpenAnalysis(RunViewer& viewer)
     (new TAnalysisWindow(dialogs, &viewer, owner))->show();
 }
 
-void WindowOpener::OpenEstimate(const std::function<std::optional<ObservedCounts>()>& shownCounts)
+void WindowOpener::OpenEstimate(const std::function<std::optional<RunEvidence>()>& shownRun)
 {
     if (estimate == nullptr)
-        estimate = new TEstimateWindow(ShippedSettingModel(), shownCounts, owner);
-    estimate->TakeShownCounts();
+        estimate = new TEstimateWindow(ShippedSettingModel(), shownRun, owner);
+    estimate->TakeShownRun();
     BringToFront(estimate);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "estimate/count_model.h"
+#include "estimate/estimate_input.h"
 
 #include <QPointer>
 #include <functional>
@@ -24,9 +24,9 @@ public:
     // "分析(&A)...": a new analysis window each time, beside the others; the runs double-clicked
     // there go to `viewer`, which must outlive it.
     void OpenAnalysis(RunViewer& viewer);
-    // "設定判別(&E)...": the one estimate window, made at first use, filled with the counts of
-    // the run shown (`shownCounts`, nullopt while none is).
-    void OpenEstimate(const std::function<std::optional<ObservedCounts>()>& shownCounts);
+    // "設定判別(&E)...": the one estimate window, made at first use, filled with the counts and
+    // the bonus history of the run shown (`shownRun`, nullopt while none is).
+    void OpenEstimate(const std::function<std::optional<RunEvidence>()>& shownRun);
     // "取扱説明書(&C)": the manual in its own window. False when the manual is not found.
     bool OpenManual();
 

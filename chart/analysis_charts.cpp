@@ -4,7 +4,10 @@
 #include "chart/colour.h"
 #include "chart/spread_series.h"
 
+#include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QLineSeries>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -62,7 +65,6 @@ void ShowIntervals(
 
 AnalysisCharts::AnalysisCharts(
     QWidget* histogramArea, QWidget* bandArea, QWidget* payoutArea, QWidget* winRateArea)
-    : referencePoints(std::make_shared<std::vector<ChartPoint>>())
 {
     BuildHistogram(histogramArea);
     BuildBand(bandArea);
@@ -119,10 +121,13 @@ void AnalysisCharts::BuildBySetting(QWidget* payoutArea, QWidget* winRateArea)
     payoutView->AddAxis(AxisSide::kLeft, QStringLiteral("機械割 (%)"), font);
     payoutView->SetLabelStep(AxisSide::kBottom, 1, 0);
     payoutView->SetAutoScale(AxisSide::kLeft, { 1, 0.1, true });
-    payoutReference = payoutView->AddFastLine(
-        QStringLiteral("PayoutReference"), AxisSide::kLeft, kReferenceColour, 1);
+    payoutReference = payoutView->AddSeries(
+        std::make_unique<ReferenceLineSeries>("PayoutReference", kReferenceColour), false);
     payout = payoutView->AddSeries(
-        std::make_unique<IntervalSeries>("PayoutSeries", payoutView->chart()), false);
+        std::make_unique<IntervalSeries>("PayoutSeries", payoutView->chart()), true);
+    payoutLevels = payoutView->AddSeries(std::make_unique<LevelSeries>("PayoutLevelSeries"), true);
+    // The settings' 機械割 rise to the right: the top left corner is free.
+    payoutView->SetSeriesLegend(font, true);
     payoutView->DataChanged();
 
     ChartView* winView = views[kWinRate] = NewView(winRateArea, kWinRate);
@@ -197,14 +202,18 @@ void AnalysisCharts::ShowBySetting(const std::shared_ptr<const IntervalChartFeed
 {
     ShowIntervals(views[kPayout], payout, payoutFeed);
     payoutReference->Clear();
-    referencePoints->clear();
-    if (payoutFeed && !payoutFeed->items.empty() && std::isfinite(payoutFeed->reference)) {
-        // Across the whole axis, whatever its range.
-        const auto level = static_cast<std::int32_t>(std::lround(payoutFeed->reference));
-        referencePoints->push_back({ payoutFeed->items.front().x - 1, level });
-        referencePoints->push_back({ payoutFeed->items.back().x + 1, level });
-        payoutReference->SetData(*referencePoints, referencePoints);
+    if (payoutFeed && !payoutFeed->items.empty())
+        payoutReference->SetLevel(payoutFeed->reference);
+    const bool levels = payoutFeed && !payoutFeed->levels.empty();
+    if (levels) {
+        payout->SetName(QString::fromStdString(payoutFeed->itemsName));
+        payoutLevels->SetName(QString::fromStdString(payoutFeed->levelsName));
+        payoutLevels->SetData(payoutFeed->levels, payoutFeed);
+    } else {
+        payoutLevels->Clear();
     }
+    payoutLevels->SetVisibleFlag(levels);
+    views[kPayout]->SetSeriesInLegend(payout, levels);
     views[kPayout]->DataChanged();
     ShowIntervals(views[kWinRate], winRate, winRateFeed);
     views[kWinRate]->DataChanged();
@@ -224,6 +233,27 @@ void AnalysisCharts::FitUnzoomed(Chart chart)
 }
 
 QWidget* AnalysisCharts::Widget(Chart chart) const { return views[chart]; }
+
+void AnalysisCharts::LayOutNow(Chart chart)
+{
+    ChartView* view = views[chart];
+    // A widget that has not been shown keeps its resize to itself until it is: the view places
+    // its viewport, whose resize sizes the chart.
+    if (!view->isVisible()) {
+        for (QWidget* widget : { static_cast<QWidget*>(view), view->viewport() }) {
+            QResizeEvent resized(widget->size(), widget->size());
+            QCoreApplication::sendEvent(widget, &resized);
+        }
+    }
+    // The chart's layout waits for the event loop; it is done now, then again for the axes'
+    // new labels.
+    QGraphicsLayout* layout = view->chart()->layout();
+    layout->invalidate();
+    layout->activate();
+    FitUnzoomed(chart);
+    layout->invalidate();
+    layout->activate();
+}
 
 void AnalysisCharts::SetContextMenuHandler(
     const std::function<void(Chart chart, const QPoint& globalPosition)>& handler)

@@ -15,6 +15,8 @@ class FastLineSeries;
 class HistogramSeries;
 class BandAreaSeries;
 class IntervalSeries;
+class LevelSeries;
+class ReferenceLineSeries;
 
 // The charts of the analysis window: the histogram of 差枚, the band of 差枚 against games, and
 // 機械割 and 勝率 by setting with their intervals. Each chart fills the container widget it is
@@ -48,6 +50,10 @@ public:
 
     // The charts as plain widgets, for image export and context menus.
     QWidget* Widget(Chart chart) const;
+    // Lays a chart out at its widget's size now, and fits it again unless zoomed, so that its
+    // image shows what it would show on screen: a chart on a page never shown has not been laid
+    // out (its page must have been given its size first).
+    void LayOutNow(Chart chart);
     // Called with the chart and the global position when the user right-clicks a chart without
     // dragging (a right drag scrolls it).
     void SetContextMenuHandler(
@@ -60,7 +66,8 @@ public:
     FastLineSeries* BandLine(std::size_t i) const { return bandLines[i]; }
     IntervalSeries* Payout() const { return payout; }
     IntervalSeries* WinRate() const { return winRate; }
-    FastLineSeries* PayoutReference() const { return payoutReference; }
+    ReferenceLineSeries* PayoutReference() const { return payoutReference; }
+    LevelSeries* PayoutLevels() const { return payoutLevels; }
 
 private:
     void BuildHistogram(QWidget* area);
@@ -73,6 +80,6 @@ private:
     std::array<FastLineSeries*, kMaxBandLines> bandLines {};
     IntervalSeries* payout = nullptr;
     IntervalSeries* winRate = nullptr;
-    FastLineSeries* payoutReference = nullptr;
-    std::shared_ptr<std::vector<ChartPoint>> referencePoints;
+    ReferenceLineSeries* payoutReference = nullptr;
+    LevelSeries* payoutLevels = nullptr;
 };

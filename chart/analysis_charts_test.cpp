@@ -61,6 +61,7 @@ private slots:
     void histogramDrawsEverySeriesInItsColourWithALegend();
     void bandDrawsItsAreasAndLinesAndListsEachKindOnce();
     void intervalsDrawMarkersOrBarsWithWhiskers();
+    void levelsStandBesideTheirItemsWithALegend();
     void aNullFeedEmptiesTheChart();
 };
 
@@ -157,7 +158,14 @@ void AnalysisChartsTest::intervalsDrawMarkersOrBarsWithWhiskers()
     QCOMPARE(payoutView->Axis(AxisSide::kBottom)->max(), 6.5);
     QVERIFY(payoutView->Axis(AxisSide::kLeft)->min() <= 96);
     QVERIFY(payoutView->Axis(AxisSide::kLeft)->max() >= 114);
-    QCOMPARE(w.charts->PayoutReference()->Line()->points(), XY({ { 0, 100 }, { 7, 100 } }));
+    // The 100% line from one end of the axis to the other, and no further, wherever the view
+    // goes.
+    QCOMPARE(w.charts->PayoutReference()->Line()->points(), XY({ { 0.5, 100 }, { 6.5, 100 } }));
+    payoutView->ScrollByPixels(40, 0);
+    const ValueWindow scrolled = payoutView->VisibleWindow();
+    QCOMPARE(w.charts->PayoutReference()->Line()->points(),
+        XY({ { scrolled.xMin, 100 }, { scrolled.xMax, 100 } }));
+    payoutView->ResetView();
 
     IntervalSeries* bars = w.charts->WinRate();
     QCOMPARE(bars->Bar(1)->upperSeries()->points(), XY({ { 5.7, 70 }, { 6.3, 70 } }));
@@ -168,6 +176,42 @@ void AnalysisChartsTest::intervalsDrawMarkersOrBarsWithWhiskers()
     QCOMPARE(bars->Whisker(0)->count(), 0);
     QCOMPARE(bars->Whisker(1)->count(), 6);
     QCOMPARE(bars->MarkTexts(), QStringList({ "30.00%", "70.00%" }));
+}
+
+void AnalysisChartsTest::levelsStandBesideTheirItemsWithALegend()
+{
+    Window w;
+    auto payout = std::make_shared<IntervalChartFeed>();
+    payout->items = { { 1, "設定1", 0x1F5FBF, 93.5, 92.0, 95.0, "93.50%" },
+        { 2, "設定2", 0x17BECF, 97.0, 95.5, 98.5, "97.00%" } };
+    payout->reference = 100;
+    ChartView* view = w.charts->View(AnalysisCharts::kPayout);
+    // Without levels: no legend.
+    w.charts->ShowBySetting(payout, nullptr);
+    QVERIFY(view->LegendLabels().isEmpty());
+    QCOMPARE(w.charts->PayoutLevels()->Dash(0)->count(), 0);
+
+    payout->levels = { { 1, 94.63 }, { 2, 98.55 } };
+    payout->itemsName = "この分析 (95%区間)";
+    payout->levelsName = "長期の機械割 (解析値)";
+    w.charts->ShowBySetting(payout, nullptr);
+    QApplication::processEvents();
+    LevelSeries* levels = w.charts->PayoutLevels();
+    // A dash right of each whisker, clear of its caps (0.12 either side), at the level.
+    QCOMPARE(levels->Dash(0)->points(), XY({ { 1.17, 94.63 }, { 1.42, 94.63 } }));
+    QCOMPARE(levels->Dash(1)->points(), XY({ { 2.17, 98.55 }, { 2.42, 98.55 } }));
+    QCOMPARE(levels->Dash(2)->count(), 0);
+    QCOMPARE(view->LegendLabels(), QStringList({ "この分析 (95%区間)", "長期の機械割 (解析値)" }));
+    // The axis holds the levels as well as the intervals and the 100% line.
+    QVERIFY(view->Axis(AxisSide::kLeft)->min() <= 92);
+    QVERIFY(view->Axis(AxisSide::kLeft)->max() >= 100);
+
+    // Shown again without them: gone, legend and all.
+    payout->levels.clear();
+    w.charts->ShowBySetting(payout, nullptr);
+    QApplication::processEvents();
+    QCOMPARE(levels->Dash(0)->count(), 0);
+    QVERIFY(view->LegendLabels().isEmpty());
 }
 
 void AnalysisChartsTest::aNullFeedEmptiesTheChart()

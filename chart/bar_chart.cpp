@@ -20,6 +20,7 @@ struct BarChart::Parts
     QBarCategoryAxis* categoryAxis = nullptr;
     QValueAxis* valueAxis = nullptr;
     QList<QGraphicsSimpleTextItem*> valueTexts;
+    QString categoryTitle;
 };
 
 BarChart::BarChart(QWidget* parent)
@@ -60,12 +61,20 @@ void BarChart::SetValueAxis(
     PlaceValueTexts();
 }
 
+void BarChart::SetCategoryTitle(const QString& title)
+{
+    parts->categoryTitle = title;
+    parts->categoryAxis->setTitleText(title);
+    parts->categoryAxis->setTitleFont(SimpleChartFont(this));
+}
+
 void BarChart::SetBars(const IntervalChartFeed& feed)
 {
     QStringList categories;
     QList<double> values;
     for (const IntervalFeed& item : feed.items) {
-        categories.push_back(QString::fromStdString(item.label));
+        categories.push_back(parts->categoryTitle.isEmpty() ? QString::fromStdString(item.label)
+                                                            : QString::number(item.x));
         values.push_back(item.value);
     }
     if (!feed.items.empty()) {

@@ -20,6 +20,9 @@ public:
 
     // The value axis: its title, range and label format (a printf format such as "%.0f").
     void SetValueAxis(const QString& title, double min, double max, const QString& labelFormat);
+    // A narrow chart: each bar labelled with its item's x under an axis title ("設定" over 1 to
+    // 6) instead of the item's label.
+    void SetCategoryTitle(const QString& title);
     // Shows the feed's items as bars from zero: each item's label under the plot, its value as
     // the bar's height and its value text above the bar, all bars in the first item's colour.
     // Intervals are not drawn (an IntervalSeries draws those).

@@ -123,9 +123,10 @@ void ChartView::SetBackgroundGradient(const QColor& top, const QColor& bottom)
     chart()->setBackgroundPen(Qt::NoPen);
 }
 
-void ChartView::SetSeriesLegend(const QFont& font)
+void ChartView::SetSeriesLegend(const QFont& font, bool left)
 {
     legendEnabled = true;
+    legendLeft = left;
     legend->SetFont(font);
     UpdateLegend();
 }
@@ -573,7 +574,8 @@ void ChartView::UpdateLegend()
 void ChartView::PlaceLegend()
 {
     const QRectF plot = chart()->plotArea();
-    legend->setPos(plot.right() - legend->Size().width() - 3, plot.top() + 3);
+    legend->setPos(
+        legendLeft ? plot.left() + 3 : plot.right() - legend->Size().width() - 3, plot.top() + 3);
 }
 
 void ChartView::mousePressEvent(QMouseEvent* event)

@@ -45,9 +45,10 @@ public:
     void SetTitle(const QString& text, const QFont& font, const QColor& colour);
     QString TitleText() const;
     void SetBackgroundGradient(const QColor& top, const QColor& bottom);
-    // A legend at the top right corner of the plot that lists, as plain labels, the shown series
-    // that were added with inLegend. Without this call the chart has no legend.
-    void SetSeriesLegend(const QFont& font);
+    // A legend at the top right corner of the plot (the top left with `left`, for data that
+    // rise to the right) that lists, as plain labels, the shown series that were added with
+    // inLegend. Without this call the chart has no legend.
+    void SetSeriesLegend(const QFont& font, bool left = false);
     bool LegendShown() const;
     QStringList LegendLabels() const;
 
@@ -156,6 +157,7 @@ private:
     QGraphicsSimpleTextItem* title;
     SeriesLegendItem* legend;
     bool legendEnabled = false;
+    bool legendLeft = false;
     bool zoomed = false;
     // The plot's size when the self-scaling ranges were last fitted.
     QSizeF fittedPlotSize;

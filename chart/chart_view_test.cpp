@@ -91,6 +91,8 @@ private slots:
     void aResizedChartFitsItsRangesAgain();
     void noAxisLabelIsCutShort_data();
     void noAxisLabelIsCutShort();
+    void labelsAreNeverCutShort_data();
+    void labelsAreNeverCutShort();
 };
 
 void ChartViewTest::leftDragZoomsIntoTheDraggedRange_data()
@@ -359,6 +361,49 @@ void ChartViewTest::noAxisLabelIsCutShort()
     }
     // Axis titles and labels are there: the fit is not made by leaving them out.
     QVERIFY(labels >= 8);
+}
+
+void ChartViewTest::labelsAreNeverCutShort_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("top");
+    // Heights around those at which a label step fits exactly, and counts of a histogram.
+    for (const int height : { 140, 205, 260, 317, 333, 371, 405, 480 }) {
+        for (const int top : { 9, 83, 360, 2'400, 26'000 })
+            QTest::addRow("%d px, up to %d", height, top) << height << top;
+    }
+}
+
+void ChartViewTest::labelsAreNeverCutShort()
+{
+    QFETCH(int, height);
+    QFETCH(int, top);
+    auto points = std::make_shared<std::vector<ChartPoint>>(
+        std::vector<ChartPoint> { { -12'000, 0 }, { 3'000, top }, { 26'000, top / 3 } });
+    ChartView view;
+    QFont font;
+    font.setPixelSize(11);
+    view.AddAxis(AxisSide::kBottom, QStringLiteral("差枚"), font);
+    view.AddAxis(AxisSide::kLeft, QStringLiteral("回数"), font);
+    view.SetAutoScale(AxisSide::kBottom, {});
+    view.SetAutoScale(AxisSide::kLeft, { 0, 0.08, true });
+    FastLineSeries* line = view.AddFastLine("line", AxisSide::kLeft, Qt::red, 1);
+    line->SetData(*points, points);
+    view.resize(560, height);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.DataChanged();
+    // Laid out and drawn, so that the axes have placed and measured their labels.
+    QApplication::processEvents();
+    view.grab();
+    for (const AxisSide side : { AxisSide::kBottom, AxisSide::kLeft }) {
+        const QValueAxis* axis = view.Axis(side);
+        QVERIFY2(!axis->labelsTruncated(),
+            qPrintable(QStringLiteral("%1..%2 by %3")
+                           .arg(axis->min())
+                           .arg(axis->max())
+                           .arg(axis->tickInterval())));
+    }
 }
 
 int main(int argc, char** argv)

@@ -6,25 +6,39 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QColor kMarkColour(0x80, 0x80, 0x80);
 
-// At most this many labels on an axis, at steps of 1, 2 or 5 times a power of ten.
+// At most this many steps between labels on an axis, at steps of 1, 2 or 5 times a power of
+// ten, and fewer where the plot is too small for them.
 constexpr int kMaxXLabels = 7;
 constexpr int kMaxYLabels = 6;
 
-void SetRange(QValueAxis* axis, double min, double max, int maxLabels)
+void SetRange(QValueAxis* axis, double min, double max)
 {
     axis->setRange(min, max);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(min);
-    axis->setTickInterval(NiceStep(max - min, maxLabels, 1));
+}
+
+// The padding Qt Charts keeps on either side of an axis label (see ChartView).
+constexpr double kLabelPadding = 4;
+
+// The label step of an axis `pixels` long whose labels need `labelPixels` each: as many ticks
+// from the axis's minimum as have room for their labels whole, and no more than maxSteps steps.
+void FitStep(QValueAxis* axis, double pixels, double labelPixels, int maxSteps)
+{
+    const int ticks = std::min(maxSteps + 1, MaxTicks(pixels, labelPixels, kLabelPadding));
+    axis->setTickInterval(TickStep(axis->min(), axis->max(), axis->min(), ticks, 1));
 }
 
 } // namespace
@@ -66,6 +80,7 @@ LineChart::LineChart(QWidget* parent)
     parts->mark->attachAxis(parts->y);
     // The mark is not a line of the data: no legend entry.
     chart->legend()->markers(parts->mark).front()->setVisible(false);
+    connect(chart, &QChart::plotAreaChanged, this, &LineChart::FitSteps);
 }
 
 LineChart::~LineChart() = default;
@@ -74,12 +89,25 @@ void LineChart::SetAxes(const QString& xTitle, double xMin, double xMax, const Q
     const QString& yTitle, double yMin, double yMax, const QString& yFormat)
 {
     parts->x->setTitleText(xTitle);
-    SetRange(parts->x, xMin, xMax, kMaxXLabels);
+    SetRange(parts->x, xMin, xMax);
     parts->x->setLabelFormat(xFormat);
     parts->y->setTitleText(yTitle);
-    SetRange(parts->y, yMin, yMax, kMaxYLabels);
+    SetRange(parts->y, yMin, yMax);
     parts->y->setLabelFormat(yFormat);
+    FitSteps();
     SetMark(parts->markX);
+}
+
+void LineChart::FitSteps()
+{
+    const QRectF plot = parts->view->chart()->plotArea();
+    const QFontMetricsF metrics(parts->x->labelsFont());
+    const double widest = metrics.horizontalAdvance(QString::number(
+        std::llround(std::max(std::abs(parts->x->min()), std::abs(parts->x->max())))));
+    // Before the first layout the plot has no size: the most steps, fitted again once laid out.
+    const bool laidOut = plot.width() >= 1 && plot.height() >= 1;
+    FitStep(parts->x, laidOut ? plot.width() : 1e6, std::ceil(widest) + 2, kMaxXLabels);
+    FitStep(parts->y, laidOut ? plot.height() : 1e6, std::ceil(metrics.height()) + 2, kMaxYLabels);
 }
 
 void LineChart::SetLines(const std::vector<CurveFeed>& curves)

@@ -21,7 +21,7 @@ public:
     ~LineChart() override;
 
     // Axis titles, ranges and label formats (printf formats such as "%d" or "%.0f%%"); labels at
-    // round steps from each axis's minimum.
+    // round steps from each axis's minimum, as many as the plot has room for (never cut short).
     void SetAxes(const QString& xTitle, double xMin, double xMax, const QString& xFormat,
         const QString& yTitle, double yMin, double yMax, const QString& yFormat);
     // Replaces the lines: one per curve, with its name in the legend and in its colour, each fed
@@ -38,6 +38,9 @@ public:
     QWidget* View() const;
 
 private:
+    // Label steps that the plot's size has room for.
+    void FitSteps();
+
     struct Parts;
     std::unique_ptr<Parts> parts;
 };

@@ -1,7 +1,10 @@
 #include "chart/bar_chart.h"
 #include "chart/line_chart.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -64,6 +67,11 @@ private slots:
         chart.SetBars(Bars({ { 50, "50%" } }));
         QCOMPARE(chart.Values(), QList<double> { 50 });
         QCOMPARE(chart.ValueTexts(), QStringList { "50%" });
+
+        // Narrow: the items' x under one title.
+        chart.SetCategoryTitle(QStringLiteral("設定"));
+        chart.SetBars(Bars({ { 1, "1%" }, { 2, "2%" } }));
+        QCOMPARE(chart.Categories(), (QStringList { "1", "2" }));
     }
 
     void linesShowTheCurvesInTheirColours()
@@ -88,6 +96,37 @@ private slots:
         QCOMPARE(chart.LineNames(), QStringList { "設定4以上" });
         QCOMPARE(chart.LineColour(0), QColor(0xDD, 0x44, 0x22));
         QCOMPARE(chart.LinePoints(0).back(), QPointF(2000, 81));
+    }
+
+    void lineLabelsAreNeverCutShort_data()
+    {
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : { QSize(700, 220), QSize(700, 160), QSize(360, 300),
+                 QSize(240, 180), QSize(1200, 500) })
+            QTest::addRow("%dx%d", size.width(), size.height()) << size;
+    }
+
+    void lineLabelsAreNeverCutShort()
+    {
+        QFETCH(QSize, size);
+        LineChart chart;
+        chart.SetAxes(QStringLiteral("ゲーム数"), 0, 30000, QStringLiteral("%d"),
+            QStringLiteral("的中率 (%)"), 0, 100, QStringLiteral("%.0f"));
+        // Four lines: a legend of two rows over narrow charts, which takes from the plot.
+        std::vector<CurveFeed> curves;
+        for (const char* name : { "設定的中率", "設定4以上の判定的中率", "履歴の設定的中率",
+                 "履歴の設定4以上の判定的中率" })
+            curves.push_back({ name, 0x3366CC, { { 0, 20 }, { 30000, 80 } } });
+        chart.SetLines(curves);
+        chart.resize(size);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QApplication::processEvents();
+        chart.grab();
+        const auto* view = qobject_cast<QChartView*>(chart.View());
+        QVERIFY(view != nullptr);
+        for (QAbstractAxis* axis : view->chart()->axes())
+            QVERIFY2(!axis->labelsTruncated(), qPrintable(axis->titleText()));
     }
 };
 

@@ -23,6 +23,10 @@ constexpr int kHistogramFillAlpha = 70;
 // Half widths in x units (categories stand at whole numbers).
 constexpr double kBarHalfWidth = 0.3;
 constexpr double kCapHalfWidth = 0.12;
+// A level's dash, in x units right of its item: clear of the whisker's caps.
+constexpr double kLevelFrom = 0.17;
+constexpr double kLevelTo = 0.42;
+const QColor kLevelColour(0x10, 0x10, 0x10);
 constexpr int kMarkerPixels = 9;
 const QColor kWhiskerColour(0x20, 0x20, 0x20);
 
@@ -401,3 +405,129 @@ void IntervalSeries::Clear()
 }
 
 QImage IntervalSeries::LegendSymbol() const { return CircleMarker(Qt::gray); }
+
+LevelSeries::LevelSeries(const QString& seriesName)
+    : ReducedSeries(seriesName, AxisSide::kLeft)
+{
+    for (QLineSeries*& dash : dashes) {
+        dash = NewLine(seriesName);
+        dash->setPen(CosmeticPen(kLevelColour, 2.5));
+    }
+}
+
+LevelSeries::~LevelSeries() = default;
+
+void LevelSeries::SetData(
+    std::span<const LevelFeed> feedLevels, std::shared_ptr<const void> dataOwner)
+{
+    owner = std::move(dataOwner);
+    levels = feedLevels.first(std::min(feedLevels.size(), dashes.size()));
+}
+
+QList<QAbstractSeries*> LevelSeries::QtSeries() const
+{
+    QList<QAbstractSeries*> series;
+    for (QLineSeries* dash : dashes)
+        series.append(dash);
+    return series;
+}
+
+std::optional<Extent> LevelSeries::XExtent() const
+{
+    std::optional<Extent> extent;
+    for (const LevelFeed& level : levels)
+        extent = Joined(extent, Extent { level.x, level.x });
+    return extent;
+}
+
+std::optional<Extent> LevelSeries::YExtent() const
+{
+    std::optional<Extent> extent;
+    for (const LevelFeed& level : levels) {
+        if (std::isfinite(level.value))
+            extent = Joined(extent,
+                Extent { Clamped(std::floor(level.value)), Clamped(std::ceil(level.value)) });
+    }
+    return extent;
+}
+
+void LevelSeries::Refresh(const PlotView& /*view*/)
+{
+    DropDrawnPoints();
+    if (!IsVisible())
+        return;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelFeed& level = levels[i];
+        if (std::isfinite(level.value))
+            dashes[i]->replace({ QPointF(level.x + kLevelFrom, level.value),
+                QPointF(level.x + kLevelTo, level.value) });
+    }
+}
+
+void LevelSeries::DropDrawnPoints()
+{
+    for (QLineSeries* dash : dashes)
+        dash->clear();
+}
+
+void LevelSeries::Clear()
+{
+    levels = {};
+    owner.reset();
+    DropDrawnPoints();
+}
+
+QImage LevelSeries::LegendSymbol() const
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(kLevelColour, 2.5));
+    painter.drawLine(QPointF(2, 8), QPointF(14, 8));
+    return image;
+}
+
+ReferenceLineSeries::ReferenceLineSeries(const QString& seriesName, const QColor& colour)
+    : ReducedSeries(seriesName, AxisSide::kLeft)
+    , line(NewLine(seriesName))
+{
+    line->setPen(CosmeticPen(colour, 1));
+}
+
+ReferenceLineSeries::~ReferenceLineSeries() = default;
+
+void ReferenceLineSeries::SetLevel(double value) { level = value; }
+
+QList<QAbstractSeries*> ReferenceLineSeries::QtSeries() const { return { line }; }
+
+std::optional<Extent> ReferenceLineSeries::YExtent() const
+{
+    if (!std::isfinite(level))
+        return std::nullopt;
+    return Extent { Clamped(std::floor(level)), Clamped(std::ceil(level)) };
+}
+
+void ReferenceLineSeries::Refresh(const PlotView& view)
+{
+    DropDrawnPoints();
+    if (IsVisible() && std::isfinite(level))
+        line->replace({ QPointF(view.window.xMin, level), QPointF(view.window.xMax, level) });
+}
+
+void ReferenceLineSeries::DropDrawnPoints() { line->clear(); }
+
+void ReferenceLineSeries::Clear()
+{
+    level = std::numeric_limits<double>::quiet_NaN();
+    DropDrawnPoints();
+}
+
+QImage ReferenceLineSeries::LegendSymbol() const
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(line->pen());
+    painter.drawLine(QPointF(2, 8), QPointF(14, 8));
+    return image;
+}

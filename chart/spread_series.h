@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 QT_BEGIN_NAMESPACE
@@ -127,4 +128,57 @@ private:
     std::array<Shapes, kMaxItems> shapes {};
     std::span<const IntervalFeed> items;
     bool bars = false;
+};
+
+// Levels beside the items of an IntervalSeries: per level a short dash right of the item's x,
+// at the level's value, in one dark colour (such as the exact figure that each item estimates).
+// Up to IntervalSeries::kMaxItems levels.
+class LevelSeries : public ReducedSeries
+{
+public:
+    explicit LevelSeries(const QString& name);
+    ~LevelSeries() override;
+
+    void SetData(std::span<const LevelFeed> levels, std::shared_ptr<const void> dataOwner);
+    // The dash drawn for level i by the last Refresh (two points, or none).
+    QLineSeries* Dash(std::size_t level) const { return dashes[level]; }
+
+    QList<QAbstractSeries*> QtSeries() const override;
+    std::optional<Extent> XExtent() const override;
+    std::optional<Extent> YExtent() const override;
+    void Refresh(const PlotView& view) override;
+    void DropDrawnPoints() override;
+    void Clear() override;
+    QImage LegendSymbol() const override;
+
+private:
+    std::array<QLineSeries*, IntervalSeries::kMaxItems> dashes {};
+    std::span<const LevelFeed> levels;
+};
+
+// A level across the plot's whole visible width (such as 100%), which ends at the plot's edges
+// however the view is zoomed or scrolled: an image format that does not clip (SVG as Qt writes
+// it) draws nothing over the axes.
+class ReferenceLineSeries : public ReducedSeries
+{
+public:
+    ReferenceLineSeries(const QString& name, const QColor& colour);
+    ~ReferenceLineSeries() override;
+
+    // NaN: no line.
+    void SetLevel(double value);
+    QLineSeries* Line() const { return line; }
+
+    QList<QAbstractSeries*> QtSeries() const override;
+    // The line takes the width it is given: only its level counts for the axes.
+    std::optional<Extent> XExtent() const override { return std::nullopt; }
+    std::optional<Extent> YExtent() const override;
+    void Refresh(const PlotView& view) override;
+    void DropDrawnPoints() override;
+    void Clear() override;
+    QImage LegendSymbol() const override;
+
+private:
+    QLineSeries* line;
+    double level = std::numeric_limits<double>::quiet_NaN();
 };

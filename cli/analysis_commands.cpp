@@ -10,6 +10,7 @@
 #include "output/system_error_text.h"
 #include "results/result_stats.h"
 #include "runs/replay.h"
+#include "runs/runs_request.h"
 #include "simfile/simulation_file.h"
 #include "simfile/simulation_file_writer.h"
 #include "simulation/integer_conversion.h"
@@ -24,7 +25,6 @@
 #include <optional>
 #include <set>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -150,9 +150,7 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
     const auto firstRun = IntegerOption(options, "--first-run", 0, err);
     if (!firstRun)
         return kExitInput;
-    const auto cores = std::min(kMaxRunThreads,
-        static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency())));
-    const auto threads = IntegerOption(options, "--threads", cores, err);
+    const auto threads = IntegerOption(options, "--threads", DefaultRunThreads(), err);
     if (!threads)
         return kExitInput;
     request.games = *games;

@@ -9,6 +9,7 @@
 #include "expected/sums_file.h"
 #include "output/output_file.h"
 #include "results/number_text.h"
+#include "runs/runs_request.h"
 #include "simulation/memory_budget.h"
 
 #include <chrono>
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -169,8 +169,7 @@ int Ev(const Options& options, std::ostream& out, std::ostream& err)
     const auto firstRun = IntegerOption(options, "--first-run", 0, err);
     if (!firstRun)
         return kExitInput;
-    const auto cores = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    const auto threads = IntegerOption(options, "--threads", cores, err);
+    const auto threads = IntegerOption(options, "--threads", DefaultRunThreads(), err);
     if (!threads)
         return kExitInput;
     if (const auto it = options.values.find("--quit"); it != options.values.end()) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "estimate/bonus_history.h"
 #include "estimate/count_model.h"
 #include "estimate/setting_estimate.h"
 #include "results/result_stats.h"
+#include "results/results.h"
 
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // The texts of a setting estimate as the user types them (in the window or after the tool's
 // options): ゲーム数, BIG回数, REG回数, 純ハズレ回数 (empty: not counted) and 設定配分 (empty:
@@ -39,3 +42,44 @@ std::variant<SettingPrior, std::string> ParseSettingPrior(std::string_view text)
 // The counts of a shown run or a file as the results core counts them: its normal games,
 // BIG回数, REG回数 and 純ハズレ (always counted).
 ObservedCounts CountsOfResults(const ResultStats& stats);
+
+// What a recorded run gives the estimate: its counts, and its bonus history from the reset it
+// starts at (BonusesOfRun).
+struct RunEvidence
+{
+    ObservedCounts counts;
+    std::vector<HistoryBonus> bonuses;
+
+    bool operator==(const RunEvidence&) const = default;
+};
+
+// A run's evidence from its results: the counts of their statistics and the bonuses of their
+// bonus list, without reading every game again.
+RunEvidence EvidenceOfResults(const Results& results, const GameHistory& history);
+
+// The bonus history as the user types it: the bonuses in the text form ParseHistoryText reads
+// ("B123,R45"), the games since the last bonus (empty: what the bonuses leave of `games`), the
+// games of the counting (ゲーム数, read only when `trailing` is empty), where the counting began,
+// and 設定配分 (empty: equal weights).
+struct HistoryTexts
+{
+    std::string bonuses;
+    std::string trailing;
+    std::string games;
+    std::string prior;
+    HistoryStart start = HistoryStart::Middle;
+};
+
+struct HistoryEstimate
+{
+    BonusHistory history;
+    SettingEstimate estimate;
+};
+
+// The posterior from the history (EstimateSettingFromHistory), or the message that says what
+// is wrong: each number through the program's integer conversion, the history as
+// MakeBonusHistory checks it, the prior as for counts; the message of a history that no
+// setting the prior allows can give. No bonus and no games after one: nothing to estimate
+// (monostate).
+std::variant<std::monostate, HistoryEstimate, std::string> EstimateFromHistoryTexts(
+    const HistoryTexts& texts);

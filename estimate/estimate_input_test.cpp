@@ -1,4 +1,7 @@
 #include "estimate/estimate_input.h"
+#include "estimate/history_likelihood.h"
+#include "machine/slot.h"
+#include "simulation/simulation_run.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,88 @@ TEST(EstimateInput, ParsesTheTextsOrSaysWhatIsWrong)
             ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
             EXPECT_EQ(std::get<std::string>(parsed), c.message);
         }
+    }
+}
+
+TEST(EstimateInput, AHistoryAsTypedGivesItsPosteriorOrSaysWhatIsWrong)
+{
+    struct Case
+    {
+        HistoryTexts texts;
+        std::int32_t games; // of the history made, when it is estimated; 0: nothing to estimate
+        std::int32_t trailing;
+        const char* message;
+    };
+    const auto middle = HistoryStart::Middle;
+    const auto reset = HistoryStart::Reset;
+    const Case cases[] = {
+        { { "", "", "8000", "", middle }, 0, 0, nullptr }, // nothing typed
+        { { " ", " ", "", "", middle }, 0, 0, nullptr },
+        { { "B123,R45,B1,B310", "", "800", "", middle }, 800, 321, nullptr },
+        { { "B123,R45,B1,B310", "", "800", "4,4,3,2,1,1", reset }, 800, 321, nullptr },
+        // The games since the last bonus given: the ゲーム数 box is not read.
+        { { "B123,R45,B1,B310", "100", "x", "", middle }, 579, 100, nullptr },
+        { { "", "100", "", "", middle }, 100, 100, nullptr },
+        { { "B12,X3", "", "800", "", middle }, 0, 0,
+            "履歴の2番目「X3」: BIGは「B」、REGは「R」のあとにゲーム数を書いてください (例: "
+            "B123,R45)。" },
+        { { "B123", "abc", "", "", middle }, 0, 0,
+            "最終ボーナス後のゲーム数: 'abc' は整数ではありません" },
+        { { "B123", "-1", "", "", middle }, 0, 0,
+            "最終ボーナス後のゲーム数は、0以上にしてください。" },
+        { { "B123", "1921", "", "", middle }, 0, 0,
+            "ボーナスなしで続くのは最長1,921ゲームです。最後のボーナスからのゲーム数 (ゲーム数 − "
+            "履歴の合計 = 1,921) は、1,920以下にしてください。" },
+        { { "B123", "", "8,000", "", middle }, 0, 0, "ゲーム数: '8,000' は整数ではありません" },
+        { { "B123,R456", "", "500", "", middle }, 0, 0,
+            "ゲーム数は、履歴のゲーム数の合計 (579) 以上にしてください。" },
+        { { "B123", "", "800", "1,1,1", middle }, 0, 0,
+            "設定配分の重みは、6つをカンマ区切りで指定してください。" },
+        { { "B123", "", "800", "0,0,0,0,0,0", middle }, 0, 0,
+            "設定配分の重みの合計は、1以上にしてください。" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            c.texts.bonuses + "|" + c.texts.trailing + "|" + c.texts.games + "|" + c.texts.prior);
+        const auto estimated = EstimateFromHistoryTexts(c.texts);
+        if (c.message != nullptr) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(estimated));
+            EXPECT_EQ(std::get<std::string>(estimated), c.message);
+            continue;
+        }
+        if (c.games == 0) {
+            EXPECT_TRUE(std::holds_alternative<std::monostate>(estimated));
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<HistoryEstimate>(estimated))
+            << std::get<std::string>(estimated);
+        const HistoryEstimate& got = std::get<HistoryEstimate>(estimated);
+        EXPECT_EQ(got.history.trailingGames, c.trailing);
+        EXPECT_EQ(got.history.start, c.texts.start);
+        // The core's posterior of that history, with the prior typed.
+        auto bonuses = std::get<std::vector<HistoryBonus>>(ParseHistoryText(c.texts.bonuses));
+        const auto history
+            = std::get<BonusHistory>(MakeBonusHistory(c.games, bonuses, c.texts.start));
+        EXPECT_EQ(got.history, history);
+        const SettingPrior prior = c.texts.prior.empty()
+            ? kEqualPrior
+            : std::get<SettingPrior>(ParseSettingPrior(c.texts.prior));
+        EXPECT_EQ(got.estimate, *EstimateSettingFromHistory(history, prior));
+    }
+}
+
+TEST(EstimateInput, ARunsEvidenceIsItsCountsAndItsBonusList)
+{
+    for (const std::int32_t setting : { 2, 5 }) {
+        SCOPED_TRACE(setting);
+        Slot slot { RandomSource(static_cast<std::uint32_t>(70 + setting)) };
+        GameHistory games;
+        RunSimulation(slot, 9000, { false, setting }, games);
+        const Results results = ComputeResults(games);
+        const RunEvidence evidence = EvidenceOfResults(results, games);
+        EXPECT_EQ(evidence.counts, CountsOfResults(results.stats));
+        EXPECT_EQ(evidence.bonuses, BonusesOfRun(games));
+        EXPECT_GT(evidence.bonuses.size(), 10u);
     }
 }
 

@@ -99,6 +99,14 @@ IntervalChartFeed PosteriorBarsOf(const SettingEstimate& estimate)
     return bars;
 }
 
+IntervalChartFeed EmptyPosteriorBars()
+{
+    IntervalChartFeed bars = PosteriorBarsOf(SettingEstimate {});
+    for (IntervalFeed& item : bars.items)
+        item.valueText.clear();
+    return bars;
+}
+
 std::optional<std::array<double, 2>> AccuracyAt(
     const SettingModel& model, std::int32_t games, bool hazureKnown)
 {

@@ -35,6 +35,8 @@ void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate);
 // probability in percent as its value and, with three significant digits ("12.3%", "5%"), as the
 // text above it; no interval.
 IntervalChartFeed PosteriorBarsOf(const SettingEstimate& estimate);
+// The same chart without an estimate: the six settings' places, no bars, no texts.
+IntervalChartFeed EmptyPosteriorBars();
 
 // The accuracy curve "何ゲーム回せば判別できるか": two lines in percent against games, for
 // the estimate with or without the 純ハズレ count, and a mark at the current games; and the

@@ -88,6 +88,15 @@ TEST(EstimateTexts, FeedsThePosteriorBars)
         EXPECT_TRUE(std::isnan(item.low) && std::isnan(item.high));
         EXPECT_EQ(item.colour, bars.items[0].colour); // one colour for all bars
     }
+
+    // Without an estimate: the same places, nothing drawn on them.
+    const IntervalChartFeed empty = EmptyPosteriorBars();
+    ASSERT_EQ(empty.items.size(), 6u);
+    for (std::size_t s = 0; s < 6; ++s) {
+        EXPECT_EQ(empty.items[s].label, bars.items[s].label);
+        EXPECT_EQ(empty.items[s].value, 0);
+        EXPECT_EQ(empty.items[s].valueText, "");
+    }
 }
 
 TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)

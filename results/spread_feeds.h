@@ -71,11 +71,26 @@ struct IntervalFeed
     bool operator==(const IntervalFeed&) const = default;
 };
 
+// A second value at an item's x, drawn as a short level beside the item (such as the exact
+// figure an item estimates).
+struct LevelFeed
+{
+    std::int32_t x;
+    double value;
+
+    bool operator==(const LevelFeed&) const = default;
+};
+
 struct IntervalChartFeed
 {
     std::vector<IntervalFeed> items; // ascending x
     bool bars = false; // bars from zero; otherwise points
     double reference = 0; // a level drawn across the chart (such as 100%); NaN for none
+    // Levels beside the items, and the legend's labels of the items and of the levels (a chart
+    // without levels has no legend).
+    std::vector<LevelFeed> levels;
+    std::string itemsName;
+    std::string levelsName;
 
     bool operator==(const IntervalChartFeed&) const = default;
 };

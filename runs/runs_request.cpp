@@ -4,6 +4,9 @@
 #include "runs/setting_weights.h"
 #include "simulation/start_check.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
 std::optional<std::string> CheckPlan(const SettingPlan& plan)
@@ -16,6 +19,14 @@ std::optional<std::string> CheckPlan(const SettingPlan& plan)
 }
 
 } // namespace
+
+std::int32_t RunThreadsFor(unsigned cores)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<unsigned>(cores, 1, static_cast<unsigned>(kMaxRunThreads)));
+}
+
+std::int32_t DefaultRunThreads() { return RunThreadsFor(std::thread::hardware_concurrency()); }
 
 std::int64_t RunsRowCount(const RunsRequest& request)
 {

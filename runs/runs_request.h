@@ -27,6 +27,12 @@ struct RunsRequest
 // few enough that each can have its own stack.
 inline constexpr std::int32_t kMaxRunThreads = 256;
 
+// The threads a request uses unless told otherwise: one per core of a machine with `cores`
+// cores (0: not known, one), at most kMaxRunThreads.
+std::int32_t RunThreadsFor(unsigned cores);
+// RunThreadsFor this machine's cores.
+std::int32_t DefaultRunThreads();
+
 // Rows the request plays: runs, times six for all settings.
 std::int64_t RunsRowCount(const RunsRequest& request);
 

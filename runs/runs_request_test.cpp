@@ -112,3 +112,18 @@ TEST(SettingWeights, ParsesSixWeightsInOrder)
     EXPECT_EQ(std::get<std::string>(ParseWeights("1,x,1,1,1,1", "設定配分")),
         "設定配分: 'x' は整数ではありません");
 }
+
+TEST(RunsRequest, UsesOneThreadPerCoreUpToTheLimit)
+{
+    struct Case
+    {
+        unsigned cores;
+        std::int32_t threads;
+    };
+    const Case cases[]
+        = { { 0, 1 }, { 1, 1 }, { 2, 2 }, { 64, 64 }, { 256, 256 }, { 257, 256 }, { 1024, 256 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cores);
+        EXPECT_EQ(RunThreadsFor(c.cores), c.threads);
+    }
+}
