@@ -75,7 +75,8 @@ std::string SignedMedalsText(double medals)
     return Formatted("%+.1f", rounded == 0 ? 0.0 : rounded);
 }
 
-// "+2,468円", "0円", "-56円".
+} // namespace
+
 std::string SignedYenText(double yen)
 {
     if (!std::isfinite(yen))
@@ -87,12 +88,10 @@ std::string SignedYenText(double yen)
     return text;
 }
 
-std::string GroupHeading(std::int32_t setting)
+std::string ExpectedGroupLabel(std::int32_t setting)
 {
     return setting == kAllSettingsGroup ? std::string("全体") : "設定" + std::to_string(setting);
 }
-
-} // namespace
 
 std::string ExpectedGroupText(std::int32_t setting)
 {
@@ -172,7 +171,8 @@ std::string ExpectedSummaryText(const ExpectedValueSums& sums, double exchange)
     std::string text;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const SettingSums& group = groups.Sums(i);
-        text += GroupHeading(groups.Setting(i)) + " (" + GroupedIntegerText(group.runs) + "回)\n";
+        text += ExpectedGroupLabel(groups.Setting(i)) + " (" + GroupedIntegerText(group.runs)
+            + "回)\n";
 
         std::vector<ExpectedPoint> atStart(quits);
         for (std::size_t y = 0; y < quits; ++y)
