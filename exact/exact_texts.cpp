@@ -1,11 +1,13 @@
 #include "exact/exact_texts.h"
 
+#include "output/output_file.h"
 #include "results/figure_text.h"
 #include "results/number_text.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <sstream>
 
 namespace {
 
@@ -121,4 +123,13 @@ void WriteExactTables(std::ostream& out, const std::vector<ExactFigures>& figure
         AddZoneRows(text, z.setting, "reset", z.fromReset);
     }
     out << text;
+}
+
+std::optional<std::string> WriteExactTablesFile(const std::string& path,
+    const std::vector<ExactFigures>& figures, const std::vector<SettingZones>& zones)
+{
+    std::ostringstream out;
+    WriteExactTables(out, figures, zones);
+    const std::string text = out.str().substr(1);
+    return WriteWholeFile(path, [&text](OutputFile& file) { return file.Write(text); });
 }

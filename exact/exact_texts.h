@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,3 +47,8 @@ std::string ExactPlayerText(const std::vector<ExactFigures>& figures);
 // TAB, one line per row, figures by DecimalText.
 void WriteExactTables(std::ostream& out, const std::vector<ExactFigures>& figures,
     const std::vector<SettingZones>& zones);
+
+// The sections of WriteExactTables without the empty line before the first, in a file written
+// by the program's output rule (output/output_file.h); the Japanese message on failure.
+std::optional<std::string> WriteExactTablesFile(const std::string& path,
+    const std::vector<ExactFigures>& figures, const std::vector<SettingZones>& zones);

@@ -1,5 +1,6 @@
 #include "expected/expected_lists.h"
 
+#include "expected/expected_inputs.h"
 #include "expected/expected_texts.h"
 #include "results/figure_text.h"
 #include "results/number_text.h"
@@ -53,6 +54,19 @@ void RuleCells(const ExpectedValueFigures& figures, std::size_t group, std::size
 } // namespace
 
 std::string QuitRuleLabel(std::int32_t quitGames) { return "ヤメ時" + GamesLabel(quitGames); }
+
+std::string ExpectedConditionsText(const ExpectedValueFigures& figures)
+{
+    std::string text = "座る台: ";
+    for (const EntryStretchChoice& choice : kEntryStretchChoices) {
+        if (choice.stretches == figures.stretches)
+            text += choice.text;
+    }
+    char rate[64];
+    std::snprintf(
+        rate, sizeof rate, "%g枚/100円 (1枚 %.2f円)", figures.exchange, YenOf(1, figures.exchange));
+    return text + "、交換率: " + rate;
+}
 
 TextTable QuitListTable(std::shared_ptr<const ExpectedValueFigures> figures)
 {

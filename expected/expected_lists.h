@@ -61,3 +61,7 @@ TextTable ZoneListTable(std::shared_ptr<const ExpectedValueFigures> figures);
 
 // "ヤメ時32G": a quit rule as the lists and the charts name it.
 std::string QuitRuleLabel(std::int32_t quitGames);
+
+// What the figures hold for, as the window says it beside its results: "座る台: 通常 (ボーナス
+// 後)、交換率: 5.6枚/100円 (1枚 17.86円)".
+std::string ExpectedConditionsText(const ExpectedValueFigures& figures);

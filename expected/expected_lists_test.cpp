@@ -89,3 +89,15 @@ TEST(ExpectedLists, EveryEntryPointAndZone)
     EXPECT_EQ(Row(zones, 1921 + 1920),
         (Cells { "設定5", "1,921", "1", "0", "1", "100.000%", "20.655%～100.000%", "100.000%" }));
 }
+
+TEST(ExpectedLists, TheConditionsOfTheFigures)
+{
+    ExpectedValueFigures figures;
+    figures.exchange = 5.6;
+    EXPECT_EQ(ExpectedConditionsText(figures),
+        "座る台: 通常 (ボーナス後)、交換率: 5.6枚/100円 (1枚 17.86円)");
+    figures.stretches = EntryStretches::FromReset;
+    figures.exchange = 5;
+    EXPECT_EQ(ExpectedConditionsText(figures),
+        "座る台: 朝一 (リセット後)、交換率: 5枚/100円 (1枚 20.00円)");
+}

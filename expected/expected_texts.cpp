@@ -1,12 +1,14 @@
 #include "expected/expected_texts.h"
 
 #include "expected/expected_statistics.h"
+#include "output/output_file.h"
 #include "results/number_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <sstream>
 
 namespace {
 
@@ -162,6 +164,15 @@ void WriteExpectedTables(
             tsv.EndLine();
         }
     }
+}
+
+std::optional<std::string> WriteExpectedTablesFile(
+    const std::string& path, const ExpectedValueSums& sums, double exchange)
+{
+    std::ostringstream out;
+    WriteExpectedTables(out, sums, exchange);
+    const std::string text = out.str().substr(1);
+    return WriteWholeFile(path, [&text](OutputFile& file) { return file.Write(text); });
 }
 
 std::string ExpectedSummaryText(const ExpectedValueSums& sums, double exchange)

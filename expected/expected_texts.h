@@ -3,6 +3,7 @@
 #include "expected/expected_sums.h"
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -32,6 +33,12 @@ std::string SignedYenText(double yen);
 // 100 yen.
 void WriteExpectedTables(
     std::ostream& out, const ExpectedValueSums& sums, double exchange, bool withZones = true);
+
+// The sections of WriteExpectedTables (the zones among them) without the empty line before the
+// first, in a file written by the program's output rule (output/output_file.h); the Japanese
+// message on failure.
+std::optional<std::string> WriteExpectedTablesFile(
+    const std::string& path, const ExpectedValueSums& sums, double exchange);
 
 // For a terminal: per group, its runs, the quit rules by 期待値 at g = 0 (best first) and each
 // rule's 狙い目.

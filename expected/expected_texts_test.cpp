@@ -2,6 +2,7 @@
 #include "expected/expected_statistics.h"
 #include "expected/expected_texts.h"
 #include "results/number_text.h"
+#include "testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -104,4 +105,21 @@ TEST(ExpectedTexts, TheSummaryRanksTheQuitRulesAndNamesTheAim)
         "    ヤメ時0G: 1,000G～ (期待値 +40.0枚、下限 +40.0枚)\n"
         "    ヤメ時1G: 0G～ (期待値 +12.0枚、下限 +12.0枚)\n"
         "    ヤメ時193G: 0G～ (期待値 +5.0枚、下限 +5.0枚)\n");
+}
+
+class ExpectedTablesFile : public TempFolderTest
+{
+};
+
+TEST_F(ExpectedTablesFile, HoldsTheSectionsAsTheToolPrintsThem)
+{
+    std::ostringstream out;
+    WriteExpectedTables(out, TwoSettings(), 6.0);
+    EXPECT_EQ(WriteExpectedTablesFile(Path("tables.tsv"), TwoSettings(), 6.0), std::nullopt);
+    EXPECT_EQ(ReadAll(Path("tables.tsv")), out.str().substr(1));
+    // A folder that is not there: the message names the file and nothing is written.
+    const auto failure = WriteExpectedTablesFile(Path("missing/tables.tsv"), TwoSettings(), 6.0);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("missing/tables.tsv"), std::string::npos);
+    EXPECT_EQ(FileCount(), 1u);
 }
