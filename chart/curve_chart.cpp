@@ -210,10 +210,8 @@ void CurveChart::Show(const CurveChartFeed& feed)
     p.x->setLabelFormat(QString::fromStdString(feed.x.labelFormat));
     const double xMin = std::isfinite(feed.x.min) ? feed.x.min : 0;
     const double xMax = std::isfinite(feed.x.max) && feed.x.max > xMin ? feed.x.max : xMin + 1;
-    p.x->setRange(xMin, xMax);
-    p.x->setTickType(QValueAxis::TicksDynamic);
     p.x->setTickAnchor(0);
-    p.x->setTickInterval(NiceStep(xMax - xMin, kMaxXLabels, 1));
+    SetAxisRangeAndStep(p.x, xMin, xMax, NiceStep(xMax - xMin, kMaxXLabels, 1));
 
     const QString yTitle = QString::fromStdString(feed.y.title);
     const QString yFormat = QString::fromStdString(feed.y.labelFormat);
@@ -233,10 +231,9 @@ void CurveChart::Show(const CurveChartFeed& feed)
             range.max = feed.y.max;
         if (!(range.max > range.min))
             range.max = range.min + 1;
-        p.yLinear->setRange(range.min, range.max);
-        p.yLinear->setTickType(QValueAxis::TicksDynamic);
         p.yLinear->setTickAnchor(0);
-        p.yLinear->setTickInterval(NiceStep(range.max - range.min, kMaxYLabels, 0));
+        SetAxisRangeAndStep(
+            p.yLinear, range.min, range.max, NiceStep(range.max - range.min, kMaxYLabels, 0));
     }
     chart->setTitle(QString::fromStdString(feed.note));
 

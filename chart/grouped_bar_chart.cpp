@@ -118,10 +118,9 @@ void GroupedBarChart::Show(const GroupedBarsFeed& feed)
     const AxisRange range = FitRange(low, high, kMaxValueLabels, 0);
     p.values->setTitleText(QString::fromStdString(feed.valueTitle));
     p.values->setLabelFormat(QString::fromStdString(feed.labelFormat));
-    p.values->setRange(range.min, range.max);
-    p.values->setTickType(QValueAxis::TicksDynamic);
     p.values->setTickAnchor(0);
-    p.values->setTickInterval(NiceStep(range.max - range.min, kMaxValueLabels, 0));
+    SetAxisRangeAndStep(
+        p.values, range.min, range.max, NiceStep(range.max - range.min, kMaxValueLabels, 0));
 
     const double width
         = kGroupWidth / static_cast<double>(std::max<std::size_t>(feed.series.size(), 1));
