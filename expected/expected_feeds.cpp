@@ -20,9 +20,21 @@ std::string EntryAxisTitle(EntryStretches stretches)
 
 std::uint32_t ColourOf(const ExpectedGroupFigures& group) { return SettingColour(group.setting); }
 
-void AddCurve(CurveChartFeed& feed, const ExpectedGroupFigures& group, std::size_t quit)
+std::string AimText(const AimPoint& aim)
 {
-    CurveFeed line { ExpectedGroupLabel(group.setting), ColourOf(group), {} };
+    return aim.g ? "狙い目 " + GroupedIntegerText(*aim.g) + "G" : std::string("狙い目なし");
+}
+
+// One group's curve, band and 狙い目. Among several groups the 狙い目 lie close together, so
+// their texts go into the legend beside each group's name rather than beside the marks.
+void AddCurve(
+    CurveChartFeed& feed, const ExpectedGroupFigures& group, std::size_t quit, bool several)
+{
+    const AimPoint& aim = group.aims[quit];
+    std::string name = ExpectedGroupLabel(group.setting);
+    if (several)
+        name += " (" + AimText(aim) + ")";
+    CurveFeed line { std::move(name), ColourOf(group), {} };
     CurveBandFeed band { {}, ColourOf(group), {}, {} };
     const std::vector<ExpectedPoint>& points = group.points[quit];
     for (std::size_t g = 0; g < points.size(); ++g) {
@@ -36,10 +48,9 @@ void AddCurve(CurveChartFeed& feed, const ExpectedGroupFigures& group, std::size
             band.upper.push_back({ x, p.interval.high });
         }
     }
-    const AimPoint& aim = group.aims[quit];
     if (aim.g)
         feed.marks.push_back({ { static_cast<double>(*aim.g), aim.medals }, ColourOf(group),
-            "狙い目 " + GroupedIntegerText(*aim.g) + "G" });
+            several ? std::string() : AimText(aim) });
     feed.bands.push_back(std::move(band));
     feed.lines.push_back(std::move(line));
 }
@@ -58,7 +69,7 @@ CurveChartFeed ExpectedCurveChart(
         + std::to_string(kMinAimEntries) + "回に満たないGは描きません。";
     for (std::size_t i = 0; i < figures.groups.size(); ++i) {
         if (!group || *group == i)
-            AddCurve(feed, figures.groups[i], quit);
+            AddCurve(feed, figures.groups[i], quit, !group && figures.groups.size() > 1);
     }
     return feed;
 }

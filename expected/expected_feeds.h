@@ -12,8 +12,9 @@
 
 // The 期待値 of quit rule `quit` over the g a player sits down at, for one group or (nullopt)
 // every group: per group its curve and 95% band where at least kMinAimEntries entries were
-// counted (the thinner ends are left out, as 狙い目 passes over them), its 狙い目 marked; the
-// zero line drawn.
+// counted (the thinner ends are left out, as 狙い目 passes over them), its 狙い目 marked (the
+// g written beside the mark for one group, beside the group's name for several); the zero line
+// drawn.
 CurveChartFeed ExpectedCurveChart(
     const ExpectedValueFigures& figures, std::size_t quit, std::optional<std::size_t> group);
 

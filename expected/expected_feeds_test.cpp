@@ -64,9 +64,11 @@ TEST(ExpectedFeeds, OneGroupOrEveryGroupInItsColour)
         = ComputeExpectedValueFigures(TwoSettings(), EntryStretches::AfterBonus, 5.0);
     const CurveChartFeed all = ExpectedCurveChart(figures, 0, std::nullopt);
     ASSERT_EQ(all.lines.size(), 3u);
+    // Several groups: each 狙い目 beside its group's name.
+    EXPECT_EQ(all.lines[0].name, "設定2 (狙い目なし)");
     EXPECT_EQ(all.lines[0].colour, SettingColour(2));
     EXPECT_EQ(all.lines[1].colour, SettingColour(5));
-    EXPECT_EQ(all.lines[2].name, "全体");
+    EXPECT_EQ(all.lines[2].name, "全体 (狙い目なし)");
     EXPECT_EQ(all.lines[2].colour, SettingColour(0));
     // Four entries: nothing drawn, no aim.
     EXPECT_TRUE(all.lines[0].points.empty());
@@ -74,6 +76,15 @@ TEST(ExpectedFeeds, OneGroupOrEveryGroupInItsColour)
     const CurveChartFeed five = ExpectedCurveChart(figures, 1, 1);
     ASSERT_EQ(five.lines.size(), 1u);
     EXPECT_EQ(five.lines[0].name, "設定5");
+
+    // Two settings each with their 狙い目: the marks carry no text.
+    ExpectedValueSums two = SteadySetting({ -30, 12, 5 });
+    two.ForSetting(1).Add(two.OfSetting(6));
+    const CurveChartFeed both = ExpectedCurveChart(
+        ComputeExpectedValueFigures(two, EntryStretches::AfterBonus, 5.0), 0, std::nullopt);
+    ASSERT_EQ(both.marks.size(), 3u);
+    EXPECT_EQ(both.marks[0].text, "");
+    EXPECT_EQ(both.lines[0].name, "設定1 (狙い目 1,000G)");
 }
 
 TEST(ExpectedFeeds, TheZoneChartDrawsTheSimulatedHazardUnderTheExactOne)
