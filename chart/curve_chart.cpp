@@ -23,6 +23,8 @@ namespace {
 
 // How much of its colour a band keeps: several bands drawn over each other all stay visible.
 constexpr int kBandAlpha = 48;
+// Dots are noisy values under a line: half-transparent, so that the line shows through.
+constexpr int kDotAlpha = 150;
 constexpr int kDotPixels = 5;
 constexpr int kMarkPixels = 11;
 constexpr int kMaxXLabels = 10;
@@ -224,7 +226,9 @@ void CurveChart::Show(const CurveChartFeed& feed)
         p.yLinear->setTitleText(yTitle);
         p.yLinear->setLabelFormat(yFormat);
         const auto [low, high] = YExtent(feed);
-        AxisRange range = FitRange(low, high, kMaxYLabels, 0);
+        // Labels of whole numbers ("%d") come at whole steps.
+        const double minStep = feed.y.labelFormat == "%d" ? 1 : 0;
+        AxisRange range = FitRange(low, high, kMaxYLabels, minStep);
         if (std::isfinite(feed.y.min))
             range.min = feed.y.min;
         if (std::isfinite(feed.y.max))
@@ -233,7 +237,7 @@ void CurveChart::Show(const CurveChartFeed& feed)
             range.max = range.min + 1;
         p.yLinear->setTickAnchor(0);
         SetAxisRangeAndStep(
-            p.yLinear, range.min, range.max, NiceStep(range.max - range.min, kMaxYLabels, 0));
+            p.yLinear, range.min, range.max, NiceStep(range.max - range.min, kMaxYLabels, minStep));
     }
     chart->setTitle(QString::fromStdString(feed.note));
 
@@ -257,7 +261,9 @@ void CurveChart::Show(const CurveChartFeed& feed)
             = NewLine(QString::fromStdString(curve.name), PointsOf(curve.points, p.logarithmic));
         dots->setPen(Qt::NoPen);
         dots->setPointsVisible(true);
-        dots->setLightMarker(DotImage(FromRgb(curve.colour), kDotPixels, false));
+        QColor colour = FromRgb(curve.colour);
+        colour.setAlpha(kDotAlpha);
+        dots->setLightMarker(DotImage(colour, kDotPixels, false));
         dots->setMarkerSize(kDotPixels);
         p.Attach(dots, !curve.name.empty());
         p.dots.push_back(dots);

@@ -115,12 +115,13 @@ void GroupedBarChart::Show(const GroupedBarsFeed& feed)
             }
         }
     }
-    const AxisRange range = FitRange(low, high, kMaxValueLabels, 0);
+    const double minStep = feed.labelFormat == "%d" ? 1 : 0;
+    const AxisRange range = FitRange(low, high, kMaxValueLabels, minStep);
     p.values->setTitleText(QString::fromStdString(feed.valueTitle));
     p.values->setLabelFormat(QString::fromStdString(feed.labelFormat));
     p.values->setTickAnchor(0);
     SetAxisRangeAndStep(
-        p.values, range.min, range.max, NiceStep(range.max - range.min, kMaxValueLabels, 0));
+        p.values, range.min, range.max, NiceStep(range.max - range.min, kMaxValueLabels, minStep));
 
     const double width
         = kGroupWidth / static_cast<double>(std::max<std::size_t>(feed.series.size(), 1));
