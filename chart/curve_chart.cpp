@@ -259,9 +259,10 @@ void CurveChart::Show(const CurveChartFeed& feed)
     for (const CurveFeed& curve : feed.dots) {
         QLineSeries* dots
             = NewLine(QString::fromStdString(curve.name), PointsOf(curve.points, p.logarithmic));
-        dots->setPen(Qt::NoPen);
-        dots->setPointsVisible(true);
         QColor colour = FromRgb(curve.colour);
+        // Without a pen; the pen's colour is the legend's symbol.
+        dots->setPen(QPen(colour, 1, Qt::NoPen));
+        dots->setPointsVisible(true);
         colour.setAlpha(kDotAlpha);
         dots->setLightMarker(DotImage(colour, kDotPixels, false));
         dots->setMarkerSize(kDotPixels);
