@@ -3,6 +3,7 @@
 #include "chart/colour.h"
 #include "chart/simple_chart.h"
 #include "plotting/axis_scale.h"
+#include "plotting/level_of_detail.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -65,12 +66,35 @@ QList<QPointF> PointsOf(const std::vector<CurvePoint>& points, bool logarithmic)
     return list;
 }
 
-QLineSeries* NewLine(const QString& name, const QList<QPointF>& points)
+QLineSeries* NewLine(const QString& name)
 {
     auto* line = new QLineSeries;
     line->setName(name);
-    line->replace(points);
     return line;
+}
+
+// A band's edge as the pixels show it: in each of `columns` equal columns of [xMin, xMax] the
+// point farthest out (the least y of a lower edge, the greatest of an upper one), in x order.
+// A band is a translucent backdrop, so two pixels a column draw the same picture as every
+// point, for a fraction of what Qt Charts spends laying out each point.
+QList<QPointF> EdgeOfColumns(
+    const QList<QPointF>& points, double xMin, double xMax, int columns, bool upper)
+{
+    if (points.size() <= columns)
+        return points;
+    QList<QPointF> edge;
+    edge.reserve(columns);
+    int column = -2;
+    for (const QPointF& p : points) {
+        const int at = PixelColumn(p.x(), xMin, xMax, columns);
+        if (at != column || at < 0 || at >= columns) {
+            edge.push_back(p);
+            column = at;
+        } else if (upper ? p.y() > edge.back().y() : p.y() < edge.back().y()) {
+            edge.back() = p;
+        }
+    }
+    return edge;
 }
 
 // The range of every y the feed draws, the horizontal rules' included.
@@ -118,6 +142,9 @@ struct CurveChart::Parts
     QList<QLineSeries*> lines;
     QList<QLineSeries*> dots;
     QList<QAreaSeries*> bands;
+    // Every point of each band's lower and upper edge; the series hold them by columns.
+    QList<std::pair<QList<QPointF>, QList<QPointF>>> bandPoints;
+    int bandColumns = 0;
     QList<QLineSeries*> markPoints;
     QList<QGraphicsSimpleTextItem*> markTexts;
     QList<QLineSeries*> rules;
@@ -140,8 +167,29 @@ struct CurveChart::Parts
                            : static_cast<QAbstractAxis*>(yLinear);
     }
     double YMin() const { return logarithmic ? yLog->min() : yLinear->min(); }
+
+    // Two pixels a column of the plot (or of the chart, before it is laid out).
+    int BandColumns() const
+    {
+        const double width
+            = chart->plotArea().width() > 1 ? chart->plotArea().width() : chart->size().width();
+        return std::max(64, static_cast<int>(width / 2));
+    }
+    void FillBands()
+    {
+        bandColumns = BandColumns();
+        for (qsizetype i = 0; i < bands.size(); ++i) {
+            const auto& [lower, upper] = bandPoints[i];
+            bands[i]->upperSeries()->replace(
+                EdgeOfColumns(upper, x->min(), x->max(), bandColumns, true));
+            bands[i]->lowerSeries()->replace(
+                EdgeOfColumns(lower, x->min(), x->max(), bandColumns, false));
+        }
+    }
     double YMax() const { return logarithmic ? yLog->max() : yLinear->max(); }
 
+    // Attaches a series before it has points: each step of attaching lays out its points
+    // again, and laying out a long line is what costs.
     void Attach(QAbstractSeries* series, bool inLegend)
     {
         chart->addSeries(series);
@@ -177,7 +225,11 @@ CurveChart::CurveChart(QWidget* parent)
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->legend()->setFont(font);
     chart->setTitleFont(font);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceTexts(); });
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        if (parts->BandColumns() != parts->bandColumns)
+            parts->FillBands();
+        PlaceTexts();
+    });
     parts->view->viewport()->installEventFilter(this);
 }
 
@@ -195,6 +247,7 @@ void CurveChart::Show(const CurveChartFeed& feed)
     p.lines.clear();
     p.dots.clear();
     p.bands.clear();
+    p.bandPoints.clear();
     p.markPoints.clear();
     p.markTexts.clear();
     p.rules.clear();
@@ -240,11 +293,18 @@ void CurveChart::Show(const CurveChartFeed& feed)
             p.yLinear, range.min, range.max, NiceStep(range.max - range.min, kMaxYLabels, minStep));
     }
     chart->setTitle(QString::fromStdString(feed.note));
+    // The legend shows or hides before the series come: a change of the plot area lays out
+    // every series' points again.
+    const auto named = [](const auto& items) {
+        return std::any_of(
+            items.begin(), items.end(), [](const auto& item) { return !item.name.empty(); });
+    };
+    chart->legend()->setVisible(named(feed.bands) || named(feed.dots) || named(feed.lines));
 
     for (const CurveBandFeed& band : feed.bands) {
         const QString name = QString::fromStdString(band.name);
-        QLineSeries* upper = NewLine(name, PointsOf(band.upper, p.logarithmic));
-        QLineSeries* lower = NewLine(name, PointsOf(band.lower, p.logarithmic));
+        QLineSeries* upper = NewLine(name);
+        QLineSeries* lower = NewLine(name);
         auto* area = new QAreaSeries(upper, lower);
         upper->setParent(area);
         lower->setParent(area);
@@ -255,10 +315,12 @@ void CurveChart::Show(const CurveChartFeed& feed)
         area->setPen(Qt::NoPen);
         p.Attach(area, !name.isEmpty());
         p.bands.push_back(area);
+        p.bandPoints.push_back(
+            { PointsOf(band.lower, p.logarithmic), PointsOf(band.upper, p.logarithmic) });
     }
+    p.FillBands();
     for (const CurveFeed& curve : feed.dots) {
-        QLineSeries* dots
-            = NewLine(QString::fromStdString(curve.name), PointsOf(curve.points, p.logarithmic));
+        QLineSeries* dots = NewLine(QString::fromStdString(curve.name));
         QColor colour = FromRgb(curve.colour);
         // Without a pen; the pen's colour is the legend's symbol.
         dots->setPen(QPen(colour, 1, Qt::NoPen));
@@ -267,23 +329,25 @@ void CurveChart::Show(const CurveChartFeed& feed)
         dots->setLightMarker(DotImage(colour, kDotPixels, false));
         dots->setMarkerSize(kDotPixels);
         p.Attach(dots, !curve.name.empty());
+        dots->replace(PointsOf(curve.points, p.logarithmic));
         p.dots.push_back(dots);
     }
     for (const CurveFeed& curve : feed.lines) {
-        QLineSeries* line
-            = NewLine(QString::fromStdString(curve.name), PointsOf(curve.points, p.logarithmic));
+        QLineSeries* line = NewLine(QString::fromStdString(curve.name));
         line->setPen(QPen(FromRgb(curve.colour), 2));
         p.Attach(line, !curve.name.empty());
+        line->replace(PointsOf(curve.points, p.logarithmic));
         p.lines.push_back(line);
     }
     const QFont font = SimpleChartFont(this);
     for (const CurveMarkFeed& mark : feed.marks) {
-        QLineSeries* point = NewLine(QString(), PointsOf({ mark.at }, p.logarithmic));
+        QLineSeries* point = NewLine(QString());
         point->setPen(Qt::NoPen);
         point->setPointsVisible(true);
         point->setLightMarker(DotImage(FromRgb(mark.colour), kMarkPixels, true));
         point->setMarkerSize(kMarkPixels);
         p.Attach(point, false);
+        point->replace(PointsOf({ mark.at }, p.logarithmic));
         p.markPoints.push_back(point);
         auto* text = new QGraphicsSimpleTextItem(QString::fromStdString(mark.text), chart);
         text->setFont(font);
@@ -297,9 +361,10 @@ void CurveChart::Show(const CurveChartFeed& feed)
             ends = { QPointF(xMin, rule.value), QPointF(xMax, rule.value) };
         else
             ends = { QPointF(rule.value, p.YMin()), QPointF(rule.value, p.YMax()) };
-        QLineSeries* line = NewLine(QString(), ends);
+        QLineSeries* line = NewLine(QString());
         line->setPen(QPen(kRuleColour, 1, Qt::DashLine));
         p.Attach(line, false);
+        line->replace(ends);
         p.rules.push_back(line);
         auto* text = new QGraphicsSimpleTextItem(QString::fromStdString(rule.text), chart);
         text->setFont(font);
@@ -307,7 +372,6 @@ void CurveChart::Show(const CurveChartFeed& feed)
         text->setZValue(20);
         p.ruleTexts.push_back(text);
     }
-    chart->legend()->setVisible(!p.legendNames.isEmpty());
     PlaceTexts();
 }
 
@@ -366,6 +430,12 @@ QList<QPointF> CurveChart::LinePoints(int line) const { return parts->lines[line
 QList<QPointF> CurveChart::DotPoints(int curve) const { return parts->dots[curve]->points(); }
 
 QList<QPointF> CurveChart::BandPoints(int band, bool upper) const
+{
+    const auto& [lower, upperPoints] = parts->bandPoints[band];
+    return upper ? upperPoints : lower;
+}
+
+QList<QPointF> CurveChart::DrawnBandPoints(int band, bool upper) const
 {
     const QAreaSeries* area = parts->bands[band];
     return upper ? area->upperSeries()->points() : area->lowerSeries()->points();

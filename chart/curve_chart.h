@@ -30,6 +30,8 @@ public:
     QList<QPointF> LinePoints(int line) const;
     QList<QPointF> DotPoints(int curve) const;
     QList<QPointF> BandPoints(int band, bool upper) const;
+    // The points of a band's edge that are drawn: the outermost of each pair of pixel columns.
+    QList<QPointF> DrawnBandPoints(int band, bool upper) const;
     QColor LineColour(int line) const;
     QStringList MarkTexts() const;
     QStringList RuleTexts() const;

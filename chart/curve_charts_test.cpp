@@ -123,6 +123,46 @@ private slots:
         QCOMPARE(chart.LinePoints(0).size(), 4);
     }
 
+    void aLongBandIsDrawnByItsOutermostPointsPerColumn()
+    {
+        CurveChart chart;
+        chart.resize(600, 360);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        // 2,000 points of a zigzag: every column's outermost points are its peaks.
+        CurveChartFeed feed;
+        feed.x = { "G", 0, 1999, "%d", false };
+        feed.y = { "枚", -100, 100, "%d", false };
+        CurveBandFeed band { "帯", 0x1F5FBF, {}, {} };
+        for (int g = 0; g < 2000; ++g) {
+            const double wiggle = (g % 7) * 3.0;
+            band.lower.push_back({ static_cast<double>(g), -50 - wiggle });
+            band.upper.push_back({ static_cast<double>(g), 50 + wiggle });
+        }
+        feed.bands.push_back(band);
+        chart.Show(feed);
+        QCOMPARE(chart.BandPoints(0, true).size(), 2000);
+        for (const bool upper : { false, true }) {
+            const QList<QPointF> drawn = chart.DrawnBandPoints(0, upper);
+            // About two pixels a column, never more points than columns.
+            QVERIFY(drawn.size() >= 200);
+            QVERIFY(drawn.size() <= 300);
+            double extreme = 0;
+            for (qsizetype i = 0; i < drawn.size(); ++i) {
+                if (i > 0)
+                    QVERIFY(drawn[i].x() > drawn[i - 1].x());
+                extreme = upper ? std::max(extreme, drawn[i].y()) : std::min(extreme, drawn[i].y());
+            }
+            QCOMPARE(extreme, upper ? 68.0 : -68.0);
+            // From the first column to the last.
+            QVERIFY(drawn.front().x() < 10);
+            QVERIFY(drawn.back().x() > 1989);
+        }
+        // Wider, it is drawn with more points.
+        chart.resize(1200, 360);
+        QTRY_VERIFY(chart.DrawnBandPoints(0, true).size() > 400);
+    }
+
     void barsInGroupsWithWhiskers()
     {
         GroupedBarChart chart;
