@@ -97,6 +97,37 @@ QList<QPointF> EdgeOfColumns(
     return edge;
 }
 
+// A line as the pixels show it: in each of `columns` equal columns of [xMin, xMax] its first
+// lowest and its first highest point, in the line's order (points outside the range kept).
+// With two pixel columns a column, at most a point a pixel: the same picture.
+QList<QPointF> LineOfColumns(const QList<QPointF>& points, double xMin, double xMax, int columns)
+{
+    if (points.size() <= columns)
+        return points;
+    QList<QPointF> line;
+    line.reserve(2 * columns);
+    qsizetype first = 0;
+    while (first < points.size()) {
+        const int column = PixelColumn(points[first].x(), xMin, xMax, columns);
+        qsizetype end = first + 1;
+        qsizetype low = first;
+        qsizetype high = first;
+        while (end < points.size() && column >= 0 && column < columns
+            && PixelColumn(points[end].x(), xMin, xMax, columns) == column) {
+            if (points[end].y() < points[low].y())
+                low = end;
+            if (points[end].y() > points[high].y())
+                high = end;
+            ++end;
+        }
+        line.push_back(points[std::min(low, high)]);
+        if (low != high)
+            line.push_back(points[std::max(low, high)]);
+        first = end;
+    }
+    return line;
+}
+
 // The range of every y the feed draws, the horizontal rules' included.
 std::pair<double, double> YExtent(const CurveChartFeed& feed)
 {
@@ -144,7 +175,8 @@ struct CurveChart::Parts
     QList<QAreaSeries*> bands;
     // Every point of each band's lower and upper edge; the series hold them by columns.
     QList<std::pair<QList<QPointF>, QList<QPointF>>> bandPoints;
-    int bandColumns = 0;
+    QList<QList<QPointF>> linePoints; // every point of each line
+    int columns = 0;
     QList<QLineSeries*> markPoints;
     QList<QGraphicsSimpleTextItem*> markTexts;
     QList<QLineSeries*> rules;
@@ -169,22 +201,25 @@ struct CurveChart::Parts
     double YMin() const { return logarithmic ? yLog->min() : yLinear->min(); }
 
     // Two pixels a column of the plot (or of the chart, before it is laid out).
-    int BandColumns() const
+    int Columns() const
     {
         const double width
             = chart->plotArea().width() > 1 ? chart->plotArea().width() : chart->size().width();
         return std::max(64, static_cast<int>(width / 2));
     }
-    void FillBands()
+    // Hands Qt Charts the points of the bands and lines that the pixels show.
+    void FillReduced()
     {
-        bandColumns = BandColumns();
+        columns = Columns();
         for (qsizetype i = 0; i < bands.size(); ++i) {
             const auto& [lower, upper] = bandPoints[i];
             bands[i]->upperSeries()->replace(
-                EdgeOfColumns(upper, x->min(), x->max(), bandColumns, true));
+                EdgeOfColumns(upper, x->min(), x->max(), columns, true));
             bands[i]->lowerSeries()->replace(
-                EdgeOfColumns(lower, x->min(), x->max(), bandColumns, false));
+                EdgeOfColumns(lower, x->min(), x->max(), columns, false));
         }
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i]->replace(LineOfColumns(linePoints[i], x->min(), x->max(), columns));
     }
     double YMax() const { return logarithmic ? yLog->max() : yLinear->max(); }
 
@@ -226,8 +261,8 @@ CurveChart::CurveChart(QWidget* parent)
     chart->legend()->setFont(font);
     chart->setTitleFont(font);
     connect(chart, &QChart::plotAreaChanged, this, [this] {
-        if (parts->BandColumns() != parts->bandColumns)
-            parts->FillBands();
+        if (parts->Columns() != parts->columns)
+            parts->FillReduced();
         PlaceTexts();
     });
     parts->view->viewport()->installEventFilter(this);
@@ -248,6 +283,7 @@ void CurveChart::Show(const CurveChartFeed& feed)
     p.dots.clear();
     p.bands.clear();
     p.bandPoints.clear();
+    p.linePoints.clear();
     p.markPoints.clear();
     p.markTexts.clear();
     p.rules.clear();
@@ -318,7 +354,6 @@ void CurveChart::Show(const CurveChartFeed& feed)
         p.bandPoints.push_back(
             { PointsOf(band.lower, p.logarithmic), PointsOf(band.upper, p.logarithmic) });
     }
-    p.FillBands();
     for (const CurveFeed& curve : feed.dots) {
         QLineSeries* dots = NewLine(QString::fromStdString(curve.name));
         QColor colour = FromRgb(curve.colour);
@@ -336,9 +371,10 @@ void CurveChart::Show(const CurveChartFeed& feed)
         QLineSeries* line = NewLine(QString::fromStdString(curve.name));
         line->setPen(QPen(FromRgb(curve.colour), 2));
         p.Attach(line, !curve.name.empty());
-        line->replace(PointsOf(curve.points, p.logarithmic));
         p.lines.push_back(line);
+        p.linePoints.push_back(PointsOf(curve.points, p.logarithmic));
     }
+    p.FillReduced();
     const QFont font = SimpleChartFont(this);
     for (const CurveMarkFeed& mark : feed.marks) {
         QLineSeries* point = NewLine(QString());
@@ -425,7 +461,9 @@ QStringList CurveChart::LegendNames() const
     return parts->chart->legend()->isVisible() ? parts->legendNames : QStringList();
 }
 
-QList<QPointF> CurveChart::LinePoints(int line) const { return parts->lines[line]->points(); }
+QList<QPointF> CurveChart::LinePoints(int line) const { return parts->linePoints[line]; }
+
+QList<QPointF> CurveChart::DrawnLinePoints(int line) const { return parts->lines[line]->points(); }
 
 QList<QPointF> CurveChart::DotPoints(int curve) const { return parts->dots[curve]->points(); }
 

@@ -28,6 +28,8 @@ public:
     // What the chart shows, for tests and the window's screenshots.
     QStringList LegendNames() const;
     QList<QPointF> LinePoints(int line) const;
+    // The points of a line that are drawn: the lowest and highest of each pair of pixel columns.
+    QList<QPointF> DrawnLinePoints(int line) const;
     QList<QPointF> DotPoints(int curve) const;
     QList<QPointF> BandPoints(int band, bool upper) const;
     // The points of a band's edge that are drawn: the outermost of each pair of pixel columns.

@@ -161,6 +161,27 @@ private slots:
         // Wider, it is drawn with more points.
         chart.resize(1200, 360);
         QTRY_VERIFY(chart.DrawnBandPoints(0, true).size() > 400);
+
+        // A line the same way, by the lowest and highest point of each column, in its order.
+        CurveChartFeed zigzag = feed;
+        zigzag.bands.clear();
+        zigzag.lines.push_back({ "線", 0, band.upper });
+        chart.resize(600, 360);
+        chart.Show(zigzag);
+        QCOMPARE(chart.LinePoints(0).size(), 2000);
+        const QList<QPointF> drawn = chart.DrawnLinePoints(0);
+        QVERIFY(drawn.size() >= 400);
+        QVERIFY(drawn.size() <= 600);
+        double low = 100;
+        double high = 0;
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            if (i > 0)
+                QVERIFY(drawn[i].x() > drawn[i - 1].x());
+            low = std::min(low, drawn[i].y());
+            high = std::max(high, drawn[i].y());
+        }
+        QCOMPARE(low, 50.0);
+        QCOMPARE(high, 68.0);
     }
 
     void barsInGroupsWithWhiskers()
