@@ -17,9 +17,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,8 +29,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -388,9 +390,19 @@ void TExpectedValueWindow::ShowOutcome(std::shared_ptr<const ExpectedValueOutcom
     zoneGroupComboBox->setCurrentIndex(zoneGroupComboBox->count() - 1);
     for (QComboBox* box : { curveQuitComboBox, curveGroupComboBox, zoneGroupComboBox })
         box->blockSignals(false);
-    ShowCurve();
-    ShowZones();
-    quitChart->Show(QuitComparisonBars(*figures));
+    // The chart on screen is fed now, the others each at a later turn of the event loop, so
+    // that the window answers between them.
+    const std::array<std::function<void()>, kChartCount> feeds { [this] { ShowCurve(); },
+        [this] { ShowZones(); }, [this] { quitChart->Show(QuitComparisonBars(shown->figures)); } };
+    const auto onScreen = static_cast<std::size_t>(chartTabs->currentIndex());
+    feeds[onScreen]();
+    for (std::size_t c = 0; c < feeds.size(); ++c) {
+        if (c != onScreen)
+            QTimer::singleShot(0, this, [this, feed = feeds[c], outcome = shown] {
+                if (shown == outcome)
+                    feed();
+            });
+    }
 
     ShowProgress(true);
     outcomeLabel->setText(FromStd(RunsOutcomeText(result.request, result.completeRuns,

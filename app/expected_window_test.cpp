@@ -59,12 +59,17 @@ void Fill(TExpectedValueWindow& window, const QString& games, const QString& run
     Find<QLineEdit>(window, "ThreadsEdit")->setText(threads);
 }
 
+// Until the command has finished and the charts not on screen, fed at later turns of the event
+// loop, have their feeds too.
 bool WaitIdle(TExpectedValueWindow& window)
 {
-    if (!window.IsBusy())
-        return true;
-    QSignalSpy finished(&window, &TExpectedValueWindow::CommandFinished);
-    return finished.wait(120000) && !window.IsBusy();
+    if (window.IsBusy()) {
+        QSignalSpy finished(&window, &TExpectedValueWindow::CommandFinished);
+        if (!finished.wait(120000) || window.IsBusy())
+            return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
 }
 
 // The pass the window should have played, played by the core alone on one thread.
