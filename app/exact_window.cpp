@@ -3,6 +3,7 @@
 #include "app/file_export.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
+#include "app/window_parts.h"
 #include "chart/curve_chart.h"
 #include "exact/exact_feeds.h"
 #include "exact/exact_texts.h"
@@ -12,9 +13,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenuBar>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,17 +30,17 @@ TExactWindow::TExactWindow(Dialogs& dialogsToUse, QWidget* parent)
     : QMainWindow(parent, Qt::Window)
     , dialogs(dialogsToUse)
     , runner(std::make_unique<CommandRunner>(this, dialogsToUse))
-    , listHost(std::make_unique<ReportListHost>(dialogsToUse, *runner))
 {
     setObjectName(QStringLiteral("ExactWindow"));
     setWindowTitle(QStringLiteral("解析値 - Zoruravuv"));
-    tablesExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
+    tablesExport.filters = { kTsvFilter };
+    listHost = std::make_unique<ReportListHost>(dialogs, *runner);
     BuildMenus();
     BuildControls();
     resize(1100, 860);
-    connect(runner.get(), &CommandRunner::BusyChanged, this, &TExactWindow::SetBusy);
-    connect(runner.get(), &CommandRunner::Message, this, &TExactWindow::SetMessage);
+    // The figures come as soon as the window is up; it never waits for them.
     connect(runner.get(), &CommandRunner::Finished, this, &TExactWindow::CommandFinished);
+    connect(runner.get(), &CommandRunner::BusyChanged, this, &TExactWindow::SetBusy);
     SetBusy(false);
     Compute();
 }
@@ -50,29 +49,17 @@ TExactWindow::~TExactWindow() { runner.reset(); }
 
 void TExactWindow::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->setObjectName(QStringLiteral("FileMenu"));
-    exportTablesAction
-        = file->addAction(QStringLiteral("解析値を保存(&S)..."), this, &TExactWindow::ExportTables);
-    exportTablesAction->setObjectName(QStringLiteral("ExportTablesMenu"));
-    QMenu* images = file->addMenu(QStringLiteral("グラフを画像として保存(&G)"));
+    QMenu* file = NewFileMenu(this);
+    exportTablesAction = AddMenuItem(file, QStringLiteral("解析値を保存(&S)..."),
+        "ExportTablesMenu", [this] { ExportTables(); });
     const std::array<const char*, kChartCount> items { "当選率(&H)...", "到達率(&R)..." };
-    for (std::size_t c = 0; c < items.size(); ++c) {
-        const auto chart = static_cast<Chart>(c);
-        exportChartActions[c] = images->addAction(
-            QString::fromUtf8(items[c]), this, [this, chart] { ExportChart(chart); });
-        exportChartActions[c]->setObjectName(QStringLiteral("ExportChartMenu%1").arg(c));
-    }
-    file->addSeparator();
-    file->addAction(QStringLiteral("閉じる(&C)"), this, &QWidget::close);
+    exportChartActions = AddChartMenuItems(
+        file, this, items, [this](std::size_t c) { ExportChart(static_cast<Chart>(c)); });
 }
 
 void TExactWindow::BuildControls()
 {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(6, 6, 6, 6);
+    QVBoxLayout* layout = NewClientArea(this);
     auto* about = new QLabel(QStringLiteral(
         "台の抽選表から計算した長期の理論値です。シミュレーションではないので、ばらつきはありませ"
         "ん。分析の機械割はリセットから Play数 ゲームを打った回の値で、短い回ほどこの値より低めに"
@@ -80,44 +67,28 @@ void TExactWindow::BuildControls()
     about->setWordWrap(true);
     layout->addWidget(about);
 
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("ResultsSplitter"));
-    splitter->setChildrenCollapsible(false);
+    QSplitter* splitter = NewResultsSplitter();
     figuresList = new ReportList(ReportList::Length::kShort, kExactListColumns,
         QStringLiteral("解析値"), *listHost, splitter);
     figuresList->View()->setObjectName(QStringLiteral("FiguresView"));
     figuresList->View()->setMinimumHeight(150);
     splitter->addWidget(figuresList->View());
 
-    auto* zones = new QWidget;
-    auto* zoneLayout = new QVBoxLayout(zones);
-    zoneLayout->setContentsMargins(0, 4, 0, 0);
     auto* boxes = new QHBoxLayout;
-    settingComboBox = new QComboBox;
-    settingComboBox->setObjectName(QStringLiteral("SettingComboBox"));
+    settingComboBox = NewComboBox("SettingComboBox");
     for (std::int32_t s = kMinSetting; s <= kMaxSetting; ++s)
         settingComboBox->addItem(QStringLiteral("設定%1").arg(s));
-    auto* label = new QLabel(QStringLiteral("ゾーン (通常: ボーナス後、朝一: リセット後)"));
-    label->setBuddy(settingComboBox);
-    boxes->addWidget(label);
-    boxes->addWidget(settingComboBox);
-    boxes->addStretch(1);
-    zoneLayout->addLayout(boxes);
+    AddLabelled(
+        boxes, QStringLiteral("ゾーン (通常: ボーナス後、朝一: リセット後)"), settingComboBox);
     hazardChart = new CurveChart;
     hazardChart->setObjectName(QStringLiteral("HazardChart"));
     reachedChart = new CurveChart;
     reachedChart->setObjectName(QStringLiteral("ReachedChart"));
-    zoneLayout->addWidget(hazardChart, 1);
-    zoneLayout->addWidget(reachedChart, 1);
-    splitter->addWidget(zones);
+    splitter->addWidget(NewChartPage(boxes, { hazardChart, reachedChart }));
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({ 170, 600 });
     layout->addWidget(splitter, 1);
-    setCentralWidget(client);
-
-    messagePanel = new QLabel;
-    messagePanel->setObjectName(QStringLiteral("MessagePanel"));
-    statusBar()->addWidget(messagePanel, 1);
+    messagePanel = NewMessagePanel(this, *runner);
 
     connect(settingComboBox, &QComboBox::currentIndexChanged, this,
         [this](int index) { ShowSetting(index + kMinSetting); });

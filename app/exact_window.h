@@ -6,8 +6,8 @@
 #include "exact/exact_figures.h"
 
 #include <QMainWindow>
-#include <array>
 #include <memory>
+#include <vector>
 
 class CurveChart;
 class QAbstractItemView;
@@ -72,5 +72,5 @@ private:
     CurveChart* reachedChart;
     QLabel* messagePanel;
     QAction* exportTablesAction;
-    std::array<QAction*, kChartCount> exportChartActions {};
+    std::vector<QAction*> exportChartActions;
 };

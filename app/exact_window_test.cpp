@@ -1,6 +1,7 @@
 #include "app/app_test_util.h"
 #include "app/exact_window.h"
 #include "app/fake_dialogs_test_util.h"
+#include "app/results_test_util.h"
 #include "chart/curve_chart.h"
 #include "exact/exact_feeds.h"
 #include "exact/exact_texts.h"
@@ -17,23 +18,12 @@
 
 namespace {
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 bool WaitIdle(TExactWindow& window)
 {
     if (!window.IsBusy())
         return true;
     QSignalSpy finished(&window, &TExactWindow::CommandFinished);
     return finished.wait(60000) && !window.IsBusy();
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 ExactSettings AllSettings()
@@ -82,7 +72,7 @@ void ExactWindowTest::theFiguresAndZonesAreTheCores()
         const auto cells = ExactFigureCells(exact.figures[static_cast<std::size_t>(r)]);
         for (int c = 0; c < 12; ++c)
             QCOMPARE(
-                model->index(r, c).data().toString(), Text(cells[static_cast<std::size_t>(c)]));
+                model->index(r, c).data().toString(), Utf8Text(cells[static_cast<std::size_t>(c)]));
     }
 
     // Setting 1 first; a setting chosen shows its zones, 通常 and 朝一.
@@ -124,7 +114,7 @@ void ExactWindowTest::theTablesAndChartsExport()
     window.ExportTables();
     QVERIFY(finished.wait(60000));
     QCOMPARE(window.MessageText(), QStringLiteral("エクスポート完了"));
-    QCOMPARE(FileBytes(folder.filePath("exact.tsv")), out.mid(out.indexOf("\n[解析値]\n") + 1));
+    QCOMPARE(BytesOf(folder.filePath("exact.tsv")), out.mid(out.indexOf("\n[解析値]\n") + 1));
 
     dialogs.exportAnswers << std::pair { folder.filePath("hazard.png"), 0 };
     window.ExportChart(TExactWindow::kHazardChart);
@@ -132,7 +122,7 @@ void ExactWindowTest::theTablesAndChartsExport()
     QCOMPARE(image.size(), window.HazardChart()->size() * window.HazardChart()->devicePixelRatio());
     dialogs.exportAnswers << std::pair { folder.filePath("reached.svg"), 1 };
     window.ExportChart(TExactWindow::kReachedChart);
-    QVERIFY(FileBytes(folder.filePath("reached.svg")).contains("</svg>"));
+    QVERIFY(BytesOf(folder.filePath("reached.svg")).contains("</svg>"));
     QCOMPARE(dialogs.exportNamesShown.last(), folder.filePath(QStringLiteral("到達率.png")));
     QVERIFY(dialogs.boxes.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "app/report_list.h"
 #include "app/runs_input_box.h"
 #include "app/runs_progress_row.h"
+#include "app/window_parts.h"
 #include "chart/curve_chart.h"
 #include "chart/grouped_bar_chart.h"
 #include "expected/expected_feeds.h"
@@ -23,11 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,43 +35,14 @@
 
 namespace {
 
-const QString kRunningText = QStringLiteral("期待値を集計中・・・");
-const QString kFinishedText = QStringLiteral("集計完了");
-const QString kCancelledText = QStringLiteral("集計を中止しました。");
-const QString kFailedText = QStringLiteral("エラーにより集計を中断しました。");
+// What the message panel says of a pass: while it plays, after it ended whole, cancelled or
+// failed.
+const CommandRunner::Command kPassCommand { QStringLiteral("期待値を集計中・・・"),
+    QStringLiteral("エラーにより集計を中断しました。"), true, {}, {} };
+const std::array<QString, 2> kPassEndTexts { QStringLiteral("集計完了"),
+    QStringLiteral("集計を中止しました。") };
 // The curve's group box: every group, then each one.
 const QString kEveryGroupText = QStringLiteral("すべて");
-
-// A caption and its box, in a row.
-void AddLabelled(QHBoxLayout* row, const QString& caption, QWidget* box)
-{
-    auto* label = new QLabel(caption);
-    label->setBuddy(box);
-    row->addWidget(label);
-    row->addWidget(box);
-}
-
-QComboBox* NewComboBox(const char* name)
-{
-    auto* box = new QComboBox;
-    box->setObjectName(QString::fromUtf8(name));
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return box;
-}
-
-// A tab page: a row of boxes above a chart.
-QWidget* ChartPage(QHBoxLayout* boxes, QWidget* chart)
-{
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 4, 0, 0);
-    if (boxes != nullptr) {
-        boxes->addStretch(1);
-        layout->addLayout(boxes);
-    }
-    layout->addWidget(chart, 1);
-    return page;
-}
 
 } // namespace
 
@@ -86,15 +56,12 @@ TExpectedValueWindow::TExpectedValueWindow(Dialogs& dialogsToUse, QWidget* paren
     setObjectName(QStringLiteral("ExpectedValueWindow"));
     setWindowTitle(QStringLiteral("期待値 - Zoruravuv"));
     setAttribute(Qt::WA_DeleteOnClose);
-    tablesExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
-    sumsExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
-
+    for (ExportDialogState* state : { &tablesExport, &sumsExport })
+        state->filters = { kTsvFilter };
     BuildMenus();
     BuildControls();
     resize(1180, 900);
-
     connect(runner.get(), &CommandRunner::BusyChanged, this, &TExpectedValueWindow::SetBusy);
-    connect(runner.get(), &CommandRunner::Message, this, &TExpectedValueWindow::SetMessage);
     connect(runner.get(), &CommandRunner::Finished, this, &TExpectedValueWindow::CommandFinished);
     ShowQuitGames();
     ClearOutcome();
@@ -109,33 +76,20 @@ TExpectedValueWindow::~TExpectedValueWindow()
 
 void TExpectedValueWindow::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->setObjectName(QStringLiteral("FileMenu"));
-    exportTablesAction = file->addAction(
-        QStringLiteral("集計表を保存(&S)..."), this, &TExpectedValueWindow::ExportTables);
-    exportTablesAction->setObjectName(QStringLiteral("ExportTablesMenu"));
-    exportSumsAction = file->addAction(
-        QStringLiteral("合計を保存 (合算用)(&U)..."), this, &TExpectedValueWindow::ExportSums);
-    exportSumsAction->setObjectName(QStringLiteral("ExportSumsMenu"));
-    QMenu* images = file->addMenu(QStringLiteral("グラフを画像として保存(&G)"));
+    QMenu* file = NewFileMenu(this);
+    exportTablesAction = AddMenuItem(file, QStringLiteral("集計表を保存(&S)..."),
+        "ExportTablesMenu", [this] { ExportTables(); });
+    exportSumsAction = AddMenuItem(file, QStringLiteral("合計を保存 (合算用)(&U)..."),
+        "ExportSumsMenu", [this] { ExportSums(); });
     const std::array<const char*, kChartCount> items { "期待値グラフ(&E)...", "ゾーン(&Z)...",
         "ヤメ時比較(&Y)..." };
-    for (std::size_t c = 0; c < items.size(); ++c) {
-        const auto chart = static_cast<Chart>(c);
-        exportChartActions[c] = images->addAction(
-            QString::fromUtf8(items[c]), this, [this, chart] { ExportChart(chart); });
-        exportChartActions[c]->setObjectName(QStringLiteral("ExportChartMenu%1").arg(c));
-    }
-    file->addSeparator();
-    file->addAction(QStringLiteral("閉じる(&C)"), this, &QWidget::close);
+    exportChartActions = AddChartMenuItems(
+        file, this, items, [this](std::size_t c) { ExportChart(static_cast<Chart>(c)); });
 }
 
 void TExpectedValueWindow::BuildControls()
 {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(6, 6, 6, 6);
+    QVBoxLayout* layout = NewClientArea(this);
     inputs = new RunsInputBox(QStringLiteral("8000"), QStringLiteral("2000"));
     BuildQuitRow(inputs->RowCount());
     layout->addWidget(inputs);
@@ -146,19 +100,13 @@ void TExpectedValueWindow::BuildControls()
     outcomeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(outcomeLabel);
 
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("ResultsSplitter"));
-    splitter->setChildrenCollapsible(false);
+    QSplitter* splitter = NewResultsSplitter();
     splitter->addWidget(BuildCharts());
     splitter->addWidget(BuildLists());
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ 480, 230 });
     layout->addWidget(splitter, 1);
-    setCentralWidget(client);
-
-    messagePanel = new QLabel;
-    messagePanel->setObjectName(QStringLiteral("MessagePanel"));
-    statusBar()->addWidget(messagePanel, 1);
+    messagePanel = NewMessagePanel(this, *runner);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TExpectedValueWindow::CancelPass);
@@ -230,18 +178,18 @@ QWidget* TExpectedValueWindow::BuildCharts()
     AddLabelled(curveBoxes, QStringLiteral("ヤメ時"), curveQuitComboBox);
     curveBoxes->addSpacing(12);
     AddLabelled(curveBoxes, QStringLiteral("設定"), curveGroupComboBox);
-    chartTabs->addTab(ChartPage(curveBoxes, curveChart), QStringLiteral("期待値"));
+    chartTabs->addTab(NewChartPage(curveBoxes, { curveChart }), QStringLiteral("期待値"));
 
     zoneChart = new CurveChart;
     zoneChart->setObjectName(QStringLiteral("ZoneChart"));
     auto* zoneBoxes = new QHBoxLayout;
     zoneGroupComboBox = NewComboBox("ZoneGroupComboBox");
     AddLabelled(zoneBoxes, QStringLiteral("設定"), zoneGroupComboBox);
-    chartTabs->addTab(ChartPage(zoneBoxes, zoneChart), QStringLiteral("ゾーン"));
+    chartTabs->addTab(NewChartPage(zoneBoxes, { zoneChart }), QStringLiteral("ゾーン"));
 
     quitChart = new GroupedBarChart;
     quitChart->setObjectName(QStringLiteral("QuitChart"));
-    chartTabs->addTab(ChartPage(nullptr, quitChart), QStringLiteral("ヤメ時比較"));
+    chartTabs->addTab(NewChartPage(nullptr, { quitChart }), QStringLiteral("ヤメ時比較"));
 
     connect(
         curveQuitComboBox, &QComboBox::currentIndexChanged, this, &TExpectedValueWindow::ShowCurve);
@@ -286,28 +234,26 @@ QWidget* TExpectedValueWindow::BuildLists()
 
 void TExpectedValueWindow::StartButtonClick()
 {
-    if (IsBusy())
-        CancelPass();
-    else
+    // While a pass runs the button is 中止.
+    if (!IsBusy())
         StartPass();
+    else
+        CancelPass();
 }
 
 void TExpectedValueWindow::StartPass()
 {
+    const ExpectedValueInputTexts texts { inputs->Texts(), QuitGamesText(quitGames),
+        ToStd(stretchesComboBox->currentText()), ToStd(exchangeComboBox->currentText()) };
     if (IsBusy()) {
         QApplication::beep();
         return;
     }
-    const ExpectedValueInputTexts texts { inputs->Texts(), QuitGamesText(quitGames),
-        ToStd(stretchesComboBox->currentText()), ToStd(exchangeComboBox->currentText()) };
     const auto checked = CheckExpectedValueInputs(
         texts, static_cast<std::uint32_t>(std::time(nullptr)), SystemAvailableMemory());
     if (const auto* rejection = std::get_if<RunsInputRejection>(&checked)) {
         // Nothing changes: the results shown stay.
-        if (rejection->kind == RunsInputRejection::Kind::NotInteger)
-            dialogs.ShowGeneralError(this, GeneralErrorText(FromStd(rejection->message)));
-        else
-            dialogs.ShowInputError(this, FromStd(rejection->message));
+        ShowRunsInputRejection(dialogs, this, *rejection);
         return;
     }
     const auto& accepted = std::get<ExpectedValueInputs>(checked);
@@ -317,11 +263,17 @@ void TExpectedValueWindow::StartPass()
     games = accepted.request.games;
     inputs->ShowUsedSeed(accepted.request.seed);
     clock.start();
+    CommandRunner::Command command = kPassCommand;
+    command.progress = [this] { ShowProgress(false); };
     runner->Start(
-        { kRunningText, kFailedText, true, [this] { ShowProgress(false); }, {} },
+        command,
         [accepted](JobControl& control) { return PlayExpectedValueJob(accepted, control); },
         [this](std::shared_ptr<const ExpectedValueOutcome> outcome) {
-            PassEnded(std::move(outcome));
+            const bool cancelled = runner->Control().CancelRequested();
+            ShowOutcome(std::move(outcome));
+            // The exports follow the outcome now shown.
+            SetBusy(false);
+            SetMessage(kPassEndTexts[cancelled ? 1 : 0]);
         });
 }
 
@@ -356,21 +308,12 @@ void TExpectedValueWindow::ShowProgress(bool ended)
         SetMessage(kComputingText);
 }
 
-void TExpectedValueWindow::PassEnded(std::shared_ptr<const ExpectedValueOutcome> outcome)
-{
-    const bool cancelled = runner->Control().CancelRequested();
-    ShowOutcome(std::move(outcome));
-    // The exports follow the outcome now shown.
-    SetBusy(false);
-    SetMessage(cancelled ? kCancelledText : kFinishedText);
-}
-
 void TExpectedValueWindow::ShowOutcome(std::shared_ptr<const ExpectedValueOutcome> outcome)
 {
     ClearOutcome();
-    if (!outcome)
-        return;
     shown = std::move(outcome);
+    if (!shown)
+        return;
     const ExpectedValueResult& result = shown->result;
     const std::shared_ptr<const ExpectedValueFigures> figures(shown, &shown->figures);
     lists[kQuitList]->Show(QuitListTable(figures));

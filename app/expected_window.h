@@ -89,7 +89,6 @@ private:
     void ShowQuitGames();
     void SetBusy(bool busy);
     void ShowProgress(bool ended);
-    void PassEnded(std::shared_ptr<const ExpectedValueOutcome> outcome);
     void ShowOutcome(std::shared_ptr<const ExpectedValueOutcome> outcome);
     void ClearOutcome();
     void ShowCurve();
@@ -137,5 +136,5 @@ private:
     QLabel* messagePanel;
     QAction* exportTablesAction;
     QAction* exportSumsAction;
-    std::array<QAction*, kChartCount> exportChartActions {};
+    std::vector<QAction*> exportChartActions;
 };

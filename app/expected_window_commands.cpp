@@ -3,6 +3,7 @@
 #include "app/expected_window.h"
 #include "app/file_export.h"
 #include "app/qt_text.h"
+#include "app/window_parts.h"
 #include "expected/expected_texts.h"
 #include "expected/sums_file.h"
 

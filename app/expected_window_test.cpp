@@ -4,6 +4,8 @@
 #include "app/fake_dialogs_test_util.h"
 #include "app/main_form.h"
 #include "app/report_list.h"
+#include "app/results_test_util.h"
+#include "app/runs_input_box.h"
 #include "app/window_opener.h"
 #include "chart/curve_chart.h"
 #include "chart/grouped_bar_chart.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -35,11 +38,6 @@
 
 namespace {
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <class Box>
 Box* Find(const QWidget& window, const char* name)
 {
@@ -48,15 +46,13 @@ Box* Find(const QWidget& window, const char* name)
     return box;
 }
 
-// The window's boxes of the runs filled in.
-void Fill(TExpectedValueWindow& window, const QString& games, const QString& runs,
-    const QString& setting, const QString& seed, const QString& threads = QStringLiteral("2"))
+// The window's boxes of the runs filled in (equal weights), on two threads unless said.
+void Fill(TExpectedValueWindow& window, const char* games, const char* runs, const QString& setting,
+    const char* seed, const char* threads = "2")
 {
-    Find<QLineEdit>(window, "PlayNumEdit")->setText(games);
-    Find<QLineEdit>(window, "RunsEdit")->setText(runs);
-    Find<QComboBox>(window, "SettingComboBox")->setCurrentText(setting);
-    Find<QLineEdit>(window, "SeedEdit")->setText(seed);
-    Find<QLineEdit>(window, "ThreadsEdit")->setText(threads);
+    RunsInputTexts texts { games, runs, setting.toStdString(), {}, seed, threads };
+    texts.weights.fill("1");
+    window.findChild<RunsInputBox*>()->SetTexts(texts);
 }
 
 // Until the command has finished and the charts not on screen, fed at later turns of the event
@@ -77,33 +73,12 @@ ExpectedValueSums CorePass(std::int32_t games, std::int32_t runs, const char* pl
     std::uint32_t seed, std::vector<std::int32_t> quits, EntryStretches from)
 {
     ExpectedValueRequest request;
-    request.games = games;
-    request.runs = runs;
-    request.plan = std::get<SettingPlan>(ParseSettingPlan(plan));
-    request.seed = seed;
-    request.threads = 1;
+    static_cast<RunsRequest&>(request)
+        = { games, runs, std::get<SettingPlan>(ParseSettingPlan(plan)), seed, 0, 1 };
     request.quitGames = std::move(quits);
     request.stretches = from;
     RunsControl control;
     return RunExpectedValue(request, control).sums;
-}
-
-QList<QStringList> Cells(const QAbstractItemModel* model)
-{
-    QList<QStringList> rows;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model->columnCount(); ++c)
-            cells.push_back(model->index(r, c).data().toString());
-        rows.push_back(cells);
-    }
-    return rows;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs the tool; its standard output, empty when it failed.
@@ -133,7 +108,7 @@ QList<QStringList> Section(const QByteArray& out, const QString& caption)
 QString Shown(const QString& figure, int decimals)
 {
     return figure.isEmpty() ? QStringLiteral("-")
-                            : Text(SignedFixedText(figure.toDouble(), decimals));
+                            : Utf8Text(SignedFixedText(figure.toDouble(), decimals));
 }
 
 } // namespace
@@ -143,6 +118,7 @@ class ExpectedWindowTest : public QObject
     Q_OBJECT
 
 private slots:
+    void theToolsMenuOpensTheWindows_data();
     void theToolsMenuOpensTheWindows();
     void refusedInputsChangeNothing_data();
     void refusedInputsChangeNothing();
@@ -153,99 +129,107 @@ private slots:
     void listsAndChartsExport();
 };
 
+void ExpectedWindowTest::theToolsMenuOpensTheWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("opened"); // windows after the item is chosen twice
+    QTest::newRow("期待値: a window each time") << "ToolsExpectedMenu"
+                                                << "期待値(&V)..."
+                                                << "期待値 - Zoruravuv" << 2;
+    QTest::newRow("解析値: the one window") << "ToolsExactMenu"
+                                            << "解析値(&X)..."
+                                            << "解析値 - Zoruravuv" << 1;
+}
+
 void ExpectedWindowTest::theToolsMenuOpensTheWindows()
 {
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, opened);
     FakeDialogs dialogs;
     FakeShell shell;
     TMainForm form(dialogs, shell, 1u);
-    auto* expected = form.findChild<QAction*>("ToolsExpectedMenu");
-    QVERIFY(expected != nullptr);
-    QCOMPARE(expected->text(), QStringLiteral("期待値(&V)..."));
-    expected->trigger();
-    expected->trigger();
-    const QList<TExpectedValueWindow*> windows = form.findChildren<TExpectedValueWindow*>();
-    QCOMPARE(windows.size(), 2);
-    for (TExpectedValueWindow* window : windows) {
-        QCOMPARE(window->windowTitle(), QStringLiteral("期待値 - Zoruravuv"));
-        QVERIFY(window->isVisible());
-        QVERIFY(window->isWindow());
+    const auto open = [&] {
+        auto* action = form.findChild<QAction*>(item);
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->text(), text);
+        action->trigger();
+    };
+    const auto windows = [&] {
+        QList<QMainWindow*> found;
+        for (QMainWindow* window : form.findChildren<QMainWindow*>()) {
+            if (window->windowTitle() == title)
+                found.push_back(window);
+        }
+        return found;
+    };
+    open();
+    open();
+    QCOMPARE(windows().size(), opened);
+    for (QMainWindow* window : windows()) {
+        QVERIFY(window->isWindow() && window->isVisible());
         QCOMPARE(window->windowModality(), Qt::NonModal);
-        QCOMPARE(window->QuitGames(), (std::vector<std::int32_t> { 0, 1, 32, 193 }));
     }
-    QPointer<TExpectedValueWindow> first = windows[0];
-    first->close();
-    QTRY_VERIFY(first.isNull());
-
-    // One 解析値 window, brought back.
-    auto* exact = form.findChild<QAction*>("ToolsExactMenu");
-    QVERIFY(exact != nullptr);
-    QCOMPARE(exact->text(), QStringLiteral("解析値(&X)..."));
-    exact->trigger();
-    exact->trigger();
-    QCOMPARE(form.findChildren<TExactWindow*>().size(), 1);
-    TExactWindow* shown = form.Windows().Exact();
-    QVERIFY(shown != nullptr && shown->isVisible());
-    QCOMPARE(shown->windowTitle(), QStringLiteral("解析値 - Zoruravuv"));
-    QCOMPARE(shown->windowModality(), Qt::NonModal);
+    // Closed and chosen again: a window is there again.
+    windows().front()->close();
+    QTRY_VERIFY(windows().size() < opened || !windows().front()->isVisible());
+    open();
+    QTRY_VERIFY(!windows().isEmpty() && windows().back()->isVisible());
+    QCOMPARE(form.Windows().Exact() != nullptr, item == QStringLiteral("ToolsExactMenu"));
     QVERIFY(dialogs.boxes.isEmpty());
 }
 
 void ExpectedWindowTest::refusedInputsChangeNothing_data()
 {
-    QTest::addColumn<QString>("games");
-    QTest::addColumn<QString>("runs");
-    QTest::addColumn<QString>("setting");
-    QTest::addColumn<QString>("exchange");
+    // The boxes Play数, 試行回数, 設定 and 交換率; whether the ヤメ時 list is emptied; whether the
+    // general error box says why (otherwise the エラー box) and what it says.
+    QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<bool>("noQuitRules");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("generalBox");
     QTest::addColumn<QString>("text");
-    const QString general = QStringLiteral("Zoruravuv");
-    const QString input = QStringLiteral("エラー");
-    const auto row
-        = [](const char* name, const char* games, const char* runs, const char* setting,
-              const char* exchange, bool noQuits, const QString& caption, const QString& text) {
-              QTest::newRow(name) << QString(games) << QString(runs) << QString(setting)
-                                  << QString(exchange) << noQuits << caption << text;
-          };
     const QString exchange
         = QStringLiteral("交換率 (100円あたりの枚数) は、0より大きい数にしてください。");
-    row("Play数 not an integer", "8,000", "10", "6", "5.0", false, general,
-        GeneralErrorText(Text(ConversionErrorText("8,000"))));
-    row("no runs", "100", "0", "6", "5.0", false, input,
-        QStringLiteral("試行回数は、1以上にしてください。"));
-    row("a setting that is none", "100", "10", "9", "5.0", false, input,
-        QStringLiteral("設定は、1～6、?、全設定、設定配分のいずれかにしてください。"));
-    row("no quit rules", "100", "10", "6", "5.0", true, input,
-        QStringLiteral("ヤメ時を1つ以上指定してください。"));
-    row("an exchange rate of 0", "100", "10", "6", "0", false, input, exchange);
-    row("an exchange rate in words", "100", "10", "6", "等価", false, input, exchange);
+    const QString noRuns = QStringLiteral("試行回数は、1以上にしてください。");
+    QTest::newRow("Play数 not an integer") << QStringList { "8,000", "10", "6",
+        "5.0" } << false << true << GeneralErrorText(Utf8Text(ConversionErrorText("8,000")));
+    QTest::newRow("no runs") << QStringList { "100", "0", "6", "5.0" } << false << false << noRuns;
+    QTest::newRow("a setting that is none")
+        << QStringList { "100", "10", "9", "5.0" } << false << false
+        << QStringLiteral("設定は、1～6、?、全設定、設定配分のいずれかにしてください。");
+    QTest::newRow("no quit rules") << QStringList { "100", "10", "6", "5.0" } << true << false
+                                   << QStringLiteral("ヤメ時を1つ以上指定してください。");
+    QTest::newRow("an exchange rate of 0")
+        << QStringList { "100", "10", "6", "0" } << false << false << exchange;
+    QTest::newRow("an exchange rate in words")
+        << QStringList { "100", "10", "6", "等価" } << false << false << exchange;
     // The runs' boxes are read before the ヤメ時 list.
-    row("no runs and no quit rules", "100", "0", "6", "5.0", true, input,
-        QStringLiteral("試行回数は、1以上にしてください。"));
+    QTest::newRow("no runs and no quit rules")
+        << QStringList { "100", "0", "6", "5.0" } << true << false << noRuns;
 }
 
 void ExpectedWindowTest::refusedInputsChangeNothing()
 {
-    QFETCH(QString, games);
-    QFETCH(QString, runs);
-    QFETCH(QString, setting);
-    QFETCH(QString, exchange);
+    QFETCH(QStringList, boxes);
     QFETCH(bool, noQuitRules);
-    QFETCH(QString, caption);
+    QFETCH(bool, generalBox);
     QFETCH(QString, text);
     FakeDialogs dialogs;
     TExpectedValueWindow window(dialogs);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
+    // A pass is shown first: a refusal leaves it as it is.
     Fill(window, "300", "3", "5", "11");
-    window.StartPass();
+    Find<QPushButton>(window, "StartButton")->click();
     QVERIFY(WaitIdle(window));
     const ExpectedValueOutcome* before = window.Shown();
-    QVERIFY(before != nullptr);
     const QList<QStringList> shownCells
-        = Cells(window.ListView(TExpectedValueWindow::kQuitList)->model());
+        = ShownCells(*window.ListView(TExpectedValueWindow::kQuitList)->model());
+    QVERIFY(before != nullptr && shownCells.size() == 4);
 
-    Fill(window, games, runs, setting, "12");
-    Find<QComboBox>(window, "ExchangeComboBox")->setCurrentText(exchange);
+    Fill(window, qPrintable(boxes[0]), qPrintable(boxes[1]), boxes[2], "12");
+    Find<QComboBox>(window, "ExchangeComboBox")->setCurrentText(boxes[3]);
     if (noQuitRules) {
         Find<QListWidget>(window, "QuitList")->selectAll();
         window.RemoveQuitRules();
@@ -254,10 +238,11 @@ void ExpectedWindowTest::refusedInputsChangeNothing()
     window.StartPass();
     QVERIFY(!window.IsBusy());
     QCOMPARE(dialogs.boxes.size(), 1);
-    QCOMPARE(dialogs.boxes[0].caption, caption);
+    QCOMPARE(dialogs.boxes[0].caption,
+        generalBox ? QStringLiteral("Zoruravuv") : QStringLiteral("エラー"));
     QCOMPARE(dialogs.boxes[0].text, text);
     QCOMPARE(window.Shown(), before);
-    QCOMPARE(Cells(window.ListView(TExpectedValueWindow::kQuitList)->model()), shownCells);
+    QCOMPARE(ShownCells(*window.ListView(TExpectedValueWindow::kQuitList)->model()), shownCells);
     QCOMPARE(Find<QLineEdit>(window, "UsedSeedEdit")->text(), QStringLiteral("11"));
 }
 
@@ -342,21 +327,21 @@ void ExpectedWindowTest::aShortPassShowsTheToolsFigures()
     window.ExportSums();
     QVERIFY(finished.wait(60000));
     QCOMPARE(window.MessageText(), QStringLiteral("エクスポート完了"));
-    QCOMPARE(FileBytes(windowSums), FileBytes(toolSums));
-    QVERIFY(!FileBytes(toolSums + ".zones").isEmpty());
-    QCOMPARE(FileBytes(windowSums + ".zones"), FileBytes(toolSums + ".zones"));
+    QCOMPARE(BytesOf(windowSums), BytesOf(toolSums));
+    QVERIFY(!BytesOf(toolSums + ".zones").isEmpty());
+    QCOMPARE(BytesOf(windowSums + ".zones"), BytesOf(toolSums + ".zones"));
 
     // The tables file is the tool's sections.
     const QString tables = folder.filePath("tables.tsv");
     dialogs.exportAnswers << std::pair { tables, 0 };
     window.ExportTables();
     QVERIFY(finished.wait(60000));
-    QCOMPARE(FileBytes(tables), out.mid(out.indexOf("\n[期待値]\n") + 1));
+    QCOMPARE(BytesOf(tables), out.mid(out.indexOf("\n[期待値]\n") + 1));
 
     // ヤメ時: one row per group (six settings and 全体) and rule, as the tool's.
     const QList<QStringList> quitRows = Section(out, QStringLiteral("[ヤメ時]"));
     const QList<QStringList> quitCells
-        = Cells(window.ListView(TExpectedValueWindow::kQuitList)->model());
+        = ShownCells(*window.ListView(TExpectedValueWindow::kQuitList)->model());
     QCOMPARE(quitCells.size(), 35);
     QCOMPARE(quitRows.size(), quitCells.size());
     for (qsizetype r = 0; r < quitRows.size(); ++r) {
@@ -369,19 +354,19 @@ void ExpectedWindowTest::aShortPassShowsTheToolsFigures()
         QCOMPARE(cells[3],
             tool[3].isEmpty() ? QStringLiteral("-") : Shown(tool[3], 1) + "～" + Shown(tool[4], 1));
         QCOMPARE(cells[5],
-            Text(SignedYenText(tool[6].isEmpty() ? std::numeric_limits<double>::quiet_NaN()
-                                                 : tool[6].toDouble())));
+            Utf8Text(SignedYenText(tool[6].isEmpty() ? std::numeric_limits<double>::quiet_NaN()
+                                                     : tool[6].toDouble())));
     }
     // 狙い目 and ゾーン likewise.
     const QList<QStringList> aimRows = Section(out, QStringLiteral("[狙い目]"));
     const QList<QStringList> aimCells
-        = Cells(window.ListView(TExpectedValueWindow::kAimList)->model());
+        = ShownCells(*window.ListView(TExpectedValueWindow::kAimList)->model());
     QCOMPARE(aimRows.size(), aimCells.size());
     for (qsizetype r = 0; r < aimRows.size(); ++r) {
         const QString aim = aimRows[r][2];
         QCOMPARE(aimCells[r][2],
             aim.isEmpty() ? QStringLiteral("なし")
-                          : Text(GroupedIntegerText(aim.toLongLong())) + QStringLiteral("G～"));
+                          : Utf8Text(GroupedIntegerText(aim.toLongLong())) + QStringLiteral("G～"));
         QCOMPARE(aimCells[r][4], Shown(aimRows[r][4], 1));
     }
     const QList<QStringList> zoneRows = Section(out, QStringLiteral("[ゾーン]"));
@@ -390,10 +375,10 @@ void ExpectedWindowTest::aShortPassShowsTheToolsFigures()
     for (const int r : { 0, 1, 192, 1920, 1921 * 6, 1921 * 7 - 1 }) {
         for (const int c : { 1, 2, 3, 4 })
             QCOMPARE(zones->index(r, c).data().toString(),
-                Text(GroupedIntegerText(zoneRows[r][c].toLongLong())));
+                Utf8Text(GroupedIntegerText(zoneRows[r][c].toLongLong())));
         const QString hazard = zoneRows[r][5];
         QCOMPARE(zones->index(r, 5).data().toString(),
-            hazard.isEmpty() ? QStringLiteral("-") : Text(PercentText(hazard.toDouble(), 3)));
+            hazard.isEmpty() ? QStringLiteral("-") : Utf8Text(PercentText(hazard.toDouble(), 3)));
     }
     QCOMPARE(
         window.ListView(TExpectedValueWindow::kExpectedList)->model()->rowCount(), 7 * 5 * 1921);
@@ -433,51 +418,56 @@ void ExpectedWindowTest::aShortPassShowsTheToolsFigures()
 
 void ExpectedWindowTest::cancelKeepsTheCompleteRunsAsAShorterPass()
 {
+    // All settings on one thread: six rows a run index. The work cancels itself once 15 rows are
+    // complete, in the middle of run 2, so runs 0 and 1 are kept, from the morning (朝一).
     FakeDialogs dialogs;
     TExpectedValueWindow window(dialogs);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.show();
-    // 2,000 runs of 300,000 games on one thread, cancelled from inside the work once the
-    // seventh run is complete.
-    Fill(window, "300000", "2000", "6", "5150", "1");
+    Fill(window, "20000", "500", QStringLiteral("全設定"), "5150", "1");
     Find<QComboBox>(window, "StretchesComboBox")->setCurrentIndex(1);
-    window.Runner().SetCancelPoint({ .rows = 7 });
-    window.StartPass();
-    QVERIFY(window.IsBusy());
+    window.Runner().SetCancelPoint({ .rows = 15 });
+    window.show();
+    Find<QPushButton>(window, "StartButton")->click();
     QVERIFY(WaitIdle(window));
 
-    const ExpectedValueResult& partial = window.Shown()->result;
-    QVERIFY(partial.partial);
-    QCOMPARE(partial.completeRuns, 7);
-    QVERIFY(partial.sums
-        == CorePass(300000, 7, "6", 5150, { 0, 1, 32, 193 }, EntryStretches::FromReset));
-    QCOMPARE(Cells(window.ListView(TExpectedValueWindow::kQuitList)->model()).size(), 4);
-    QCOMPARE(Find<QLabel>(window, "OutcomeLabel")->text().section(QStringLiteral("  "), 0, 0),
-        QStringLiteral("中止しました。完了した 7回 (回 0～6) の集計です。"));
+    const ExpectedValueResult& kept = window.Shown()->result;
+    QVERIFY(kept.partial);
+    QCOMPARE(kept.completeRuns, 2);
+    QVERIFY(
+        kept.sums == CorePass(20000, 2, "all", 5150, { 0, 1, 32, 193 }, EntryStretches::FromReset));
+    // Six settings and 全体, four rules each.
+    QCOMPARE(window.ListView(TExpectedValueWindow::kQuitList)->model()->rowCount(), 28);
+    const QString outcome = Find<QLabel>(window, "OutcomeLabel")->text();
+    QVERIFY2(
+        outcome.startsWith(QStringLiteral("中止しました。完了した 2回 (回 0～1) の集計です。")),
+        qPrintable(outcome));
+    QVERIFY(outcome.contains(QStringLiteral("朝一 (リセット後)")));
     QCOMPARE(window.MessageText(), QStringLiteral("集計を中止しました。"));
-    auto* start = Find<QPushButton>(window, "StartButton");
-    QCOMPARE(start->text(), QStringLiteral("開始"));
-    QVERIFY(start->isEnabled());
-    QVERIFY(Find<QLineEdit>(window, "PlayNumEdit")->isEnabled());
-    QVERIFY(Find<QListWidget>(window, "QuitList")->isEnabled());
-    QVERIFY(window.findChild<QAction*>("ExportSumsMenu")->isEnabled());
+    // Idle again: 開始 and every box back, the exports on the shorter pass.
+    QCOMPARE(Find<QPushButton>(window, "StartButton")->text(), QStringLiteral("開始"));
+    for (const char* box : { "StartButton", "PlayNumEdit", "QuitList", "ExchangeComboBox" })
+        QVERIFY2(Find<QWidget>(window, box)->isEnabled(), box);
+    for (const char* item : { "ExportTablesMenu", "ExportSumsMenu" })
+        QVERIFY2(window.findChild<QAction*>(item)->isEnabled(), item);
     QVERIFY(dialogs.boxes.isEmpty());
 }
 
 void ExpectedWindowTest::closingTheWindowCancelsItsPass()
 {
     FakeDialogs dialogs;
-    QPointer<TExpectedValueWindow> window = new TExpectedValueWindow(dialogs);
+    auto* window = new TExpectedValueWindow(dialogs);
+    const QPointer<TExpectedValueWindow> alive(window);
+    QSignalSpy finished(window, &TExpectedValueWindow::CommandFinished);
     window->show();
+    // 10^9 games: running long after the window is closed, were it not cancelled.
     Fill(*window, "1000000", "1000", "1", "");
     window->StartPass();
-    QVERIFY(window->IsBusy());
-    auto* start = Find<QPushButton>(*window, "StartButton");
-    QVERIFY(start->isEnabled());
-    QSignalSpy finished(window.data(), &TExpectedValueWindow::CommandFinished);
+    QVERIFY(window->IsBusy() && Find<QPushButton>(*window, "StartButton")->isEnabled());
     window->close();
-    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
-    QCOMPARE(finished.count(), 0);
+    // Deleted at a later turn of the event loop, its worker stopped and joined first; nothing
+    // the pass brings back is shown.
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 10000);
+    QVERIFY(finished.isEmpty());
     QVERIFY(dialogs.boxes.isEmpty());
 }
 
@@ -510,9 +500,9 @@ void ExpectedWindowTest::listsAndChartsExport()
     QStringList expected {
         QStringList { "設定", "ヤメ時", "狙い目", "期待値(枚)", "95%下限(枚)" }.join('\t')
     };
-    for (const QStringList& row : Cells(aims->model()))
+    for (const QStringList& row : ShownCells(*aims->model()))
         expected.push_back(row.join('\t'));
-    QCOMPARE(QString::fromUtf8(FileBytes(folder.filePath("aims.txt"))), expected.join('\n') + '\n');
+    QCOMPARE(QString::fromUtf8(BytesOf(folder.filePath("aims.txt"))), expected.join('\n') + '\n');
     // Ctrl+C puts the selected rows on the clipboard with the headers.
     aims->selectAll();
     aims->setFocus();
@@ -534,7 +524,7 @@ void ExpectedWindowTest::listsAndChartsExport()
     }
     dialogs.exportAnswers << std::pair { folder.filePath("zones.svg"), 1 };
     window.ExportChart(TExpectedValueWindow::kZoneChart);
-    const QByteArray svg = FileBytes(folder.filePath("zones.svg"));
+    const QByteArray svg = BytesOf(folder.filePath("zones.svg"));
     QVERIFY(svg.contains("<svg") && svg.contains("</svg>"));
     // The dialog proposed each chart's own name, in the folder of the last image.
     QCOMPARE(dialogs.exportNamesShown.size(), 5);

@@ -6,7 +6,6 @@
 #include "app/qt_text.h"
 
 #include <QApplication>
-#include <QMenu>
 
 bool StartFileExport(CommandRunner& runner, Dialogs& dialogs, QWidget* window,
     ExportDialogState& state, const QString& name,
@@ -26,13 +25,4 @@ bool StartFileExport(CommandRunner& runner, Dialogs& dialogs, QWidget* window,
         [&runner](const std::optional<std::string>& failure) {
             runner.ShowMessage(failure ? FromStd(*failure) : kExportedText);
         });
-}
-
-void PopUpChartMenu(QWidget* window, QAction* exportAction, const QPoint& globalPosition)
-{
-    auto* menu = new QMenu(window);
-    menu->setObjectName(QStringLiteral("ChartMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(exportAction);
-    menu->popup(globalPosition);
 }

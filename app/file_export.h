@@ -8,8 +8,6 @@
 #include <string>
 
 class CommandRunner;
-class QAction;
-class QPoint;
 class QWidget;
 
 // An export of a window's results in a file format of the program's own (a table for other
@@ -21,7 +19,3 @@ class QWidget;
 bool StartFileExport(CommandRunner& runner, Dialogs& dialogs, QWidget* window,
     ExportDialogState& state, const QString& name,
     std::function<std::optional<std::string>(const std::string& path)> write);
-
-// A chart's context menu: its export command, at a global screen position. The menu is the
-// window's child until it closes.
-void PopUpChartMenu(QWidget* window, QAction* exportAction, const QPoint& globalPosition);

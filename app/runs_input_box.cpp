@@ -1,5 +1,6 @@
 #include "app/runs_input_box.h"
 
+#include "app/dialogs.h"
 #include "app/message_texts.h"
 #include "app/qt_text.h"
 
@@ -126,6 +127,17 @@ RunsInputTexts RunsInputBox::Texts() const
     return texts;
 }
 
+void RunsInputBox::SetTexts(const RunsInputTexts& texts)
+{
+    gamesEdit->setText(FromStd(texts.games));
+    runsEdit->setText(FromStd(texts.runs));
+    settingComboBox->setCurrentText(FromStd(texts.setting));
+    for (std::size_t i = 0; i < weightEdits.size(); ++i)
+        weightEdits[i]->setText(FromStd(texts.weights[i]));
+    seedEdit->setText(FromStd(texts.seed));
+    threadsEdit->setText(FromStd(texts.threads));
+}
+
 void RunsInputBox::ShowUsedSeed(std::uint32_t seed)
 {
     usedSeedEdit->setText(QString::number(seed));
@@ -170,4 +182,13 @@ void RunsInputBox::CopyUsedSeed()
 {
     if (!usedSeedEdit->text().isEmpty())
         QApplication::clipboard()->setText(usedSeedEdit->text());
+}
+
+void ShowRunsInputRejection(Dialogs& dialogs, QWidget* window, const RunsInputRejection& rejection)
+{
+    const QString text = FromStd(rejection.message);
+    if (rejection.kind == RunsInputRejection::Kind::NotInteger)
+        dialogs.ShowGeneralError(window, GeneralErrorText(text));
+    else
+        dialogs.ShowInputError(window, text);
 }

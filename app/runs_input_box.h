@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+class Dialogs;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -23,6 +24,8 @@ public:
     RunsInputBox(const QString& games, const QString& runs, QWidget* parent = nullptr);
 
     RunsInputTexts Texts() const;
+    // Puts texts in the boxes, as if typed (weights as well, whatever the setting).
+    void SetTexts(const RunsInputTexts& texts);
     // The seed of the runs shown; an empty box when none.
     void ShowUsedSeed(std::uint32_t seed);
     void ClearUsedSeed();
@@ -61,3 +64,7 @@ private:
     QLineEdit* threadsEdit;
     QPushButton* startButton;
 };
+
+// Says why the runs' boxes were refused: a text that is not an integer in the general error box,
+// as the main window does, any other refusal in the "エラー" box.
+void ShowRunsInputRejection(Dialogs& dialogs, QWidget* window, const RunsInputRejection& rejection);
