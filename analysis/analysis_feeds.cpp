@@ -1,23 +1,14 @@
 #include "analysis/analysis_feeds.h"
 
 #include "analysis/summary_texts.h"
+#include "results/setting_colour.h"
 
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr std::array<std::uint32_t, 7> kGroupColours {
-    0x404040, // 全体
-    0x1F5FBF,
-    0x17A2B8,
-    0x2CA02C,
-    0xE0A800,
-    0xFF7F0E,
-    0xD62728,
-};
 constexpr std::uint32_t kSampleColour = 0x7F7F7F;
 // How much of the group's colour the areas keep against white: the outer band lighter.
 constexpr double kOuterShade = 0.22;
@@ -67,11 +58,7 @@ BandFeed BandOf(const MedalBand& band, std::size_t group, std::uint32_t colour)
 
 } // namespace
 
-std::uint32_t GroupColour(std::int32_t setting)
-{
-    assert(setting >= 0 && setting < static_cast<std::int32_t>(kGroupColours.size()));
-    return kGroupColours[static_cast<std::size_t>(setting)];
-}
+std::uint32_t GroupColour(std::int32_t setting) { return SettingColour(setting); }
 
 AnalysisChartFeeds BuildAnalysisChartFeeds(
     const AnalysisSummary& summary, const std::optional<LongRunPayoutTable>& longRun)

@@ -1,5 +1,7 @@
 #include "analysis/progress_text.h"
 
+#include "runs/runs_texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -66,16 +68,7 @@ AnalysisProgressTexts DescribeAnalysisProgress(std::int64_t runsDone, std::int64
 
 std::string AnalysisOutcomeText(const AnalysisResult& result, double seconds)
 {
-    const AnalysisRequest& request = result.request;
-    const auto runs = static_cast<std::int64_t>(result.rows.size()) / RowsPerRun(request.plan);
-    if (result.partial) {
-        if (runs == 0)
-            return "中止しました。完了した回はありません。";
-        return "中止しました。完了した " + GroupedText(runs) + "回 (回 "
-            + GroupedText(request.firstRun) + "～" + GroupedText(request.firstRun + runs - 1)
-            + ") の集計です。";
-    }
-    const std::int64_t allGames = static_cast<std::int64_t>(result.rows.size()) * request.games;
-    return "分析完了: " + GroupedText(runs) + "回 × " + GroupedText(request.games) + "G ("
-        + GroupedText(allGames) + "G、" + Formatted("%.1f", seconds) + "秒)";
+    const auto runs
+        = static_cast<std::int64_t>(result.rows.size()) / RowsPerRun(result.request.plan);
+    return RunsOutcomeText(result.request, runs, result.partial, seconds, "分析完了");
 }

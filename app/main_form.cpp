@@ -161,6 +161,12 @@ void TMainForm::BuildMenus()
     QAction* estimate = tools->addAction(QStringLiteral("設定判別(&E)..."));
     estimate->setObjectName(QStringLiteral("ToolsEstimateMenu"));
     connect(estimate, &QAction::triggered, this, &TMainForm::ToolsEstimateMenuClick);
+    QAction* expected = tools->addAction(QStringLiteral("期待値(&V)..."));
+    expected->setObjectName(QStringLiteral("ToolsExpectedMenu"));
+    connect(expected, &QAction::triggered, this, [this] { windows->OpenExpectedValue(); });
+    QAction* exact = tools->addAction(QStringLiteral("解析値(&X)..."));
+    exact->setObjectName(QStringLiteral("ToolsExactMenu"));
+    connect(exact, &QAction::triggered, this, [this] { windows->OpenExact(); });
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("HelpMenu"));
     HelpAboutMenu = help->addAction(QStringLiteral("バージョン情報(&A)"));

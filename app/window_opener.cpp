@@ -2,6 +2,8 @@
 
 #include "app/analysis_window.h"
 #include "app/estimate_window.h"
+#include "app/exact_window.h"
+#include "app/expected_window.h"
 #include "app/help_window.h"
 #include "estimate/shipped_model.h"
 
@@ -38,7 +40,18 @@ void WindowOpener::OpenEstimate(const std::function<std::optional<RunEvidence>()
     BringToFront(estimate);
 }
 
+void WindowOpener::OpenExpectedValue() { (new TExpectedValueWindow(dialogs, owner))->show(); }
+
+void WindowOpener::OpenExact()
+{
+    if (exact == nullptr)
+        exact = new TExactWindow(dialogs, owner);
+    BringToFront(exact);
+}
+
 TEstimateWindow* WindowOpener::Estimate() const { return estimate; }
+
+TExactWindow* WindowOpener::Exact() const { return exact; }
 
 THelpWindow* WindowOpener::Manual() const { return manual; }
 

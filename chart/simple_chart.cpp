@@ -4,6 +4,7 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 QChartView* NewSimpleChartView(QWidget* owner, const QString& viewName, bool antialiased)
 {
@@ -28,4 +29,16 @@ QFont SimpleChartFont(const QWidget* owner)
     QFont font = owner->font();
     font.setPixelSize(11);
     return font;
+}
+
+void SetAxisRangeAndStep(QValueAxis* axis, double min, double max, double step)
+{
+    axis->setTickType(QValueAxis::TicksDynamic);
+    if (step >= axis->tickInterval()) {
+        axis->setTickInterval(step);
+        axis->setRange(min, max);
+    } else {
+        axis->setRange(min, max);
+        axis->setTickInterval(step);
+    }
 }

@@ -1,16 +1,11 @@
 #include "cli/exact_command.h"
 
-#include "analysis/summary_texts.h"
 #include "cli/options.h"
 #include "exact/exact_figures.h"
+#include "exact/exact_texts.h"
 #include "machine/codes.h"
-#include "results/table_text.h"
 #include "simulation/integer_conversion.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -51,83 +46,6 @@ std::optional<std::vector<std::int32_t>> SettingsOption(const Options& options, 
     return std::vector<std::int32_t> { *setting };
 }
 
-std::string Formatted(const char* format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-// The table a player reads: one line per setting, columns right-aligned in terminal columns.
-std::string PlayerTable(const std::vector<ExactFigures>& figures)
-{
-    const std::array<std::string, 6> headers { "設定", "機械割", "BIG確率", "REG確率", "合成確率",
-        "1G連率" };
-    std::vector<std::array<std::string, 6>> rows;
-    rows.reserve(figures.size());
-    for (const ExactFigures& f : figures)
-        rows.push_back({ std::to_string(f.setting), PercentageText(f.payout),
-            Formatted("1/%.1f", f.bigGames), Formatted("1/%.1f", f.regGames),
-            Formatted("1/%.1f", f.bonusGames), PercentageText(f.chainRate) });
-    std::array<std::size_t, 6> widths {};
-    for (std::size_t c = 0; c < headers.size(); ++c) {
-        widths[c] = DisplayWidth(headers[c]);
-        for (const auto& row : rows)
-            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
-    }
-    std::string text = "解析値 (台の抽選表から計算した長期の理論値)\n";
-    const auto addLine = [&](const std::array<std::string, 6>& cells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                text += "  ";
-            text.append(widths[c] - DisplayWidth(cells[c]), ' ');
-            text += cells[c];
-        }
-        text += '\n';
-    };
-    addLine(headers);
-    for (const auto& row : rows)
-        addLine(row);
-    return text;
-}
-
-// Appends the cells joined by TAB and a line feed.
-void AddTsvLine(std::string& text, std::initializer_list<std::string> cells)
-{
-    const char* separator = "";
-    for (const std::string& cell : cells) {
-        text += separator;
-        text += cell;
-        separator = "\t";
-    }
-    text += '\n';
-}
-
-void WriteFiguresTsv(std::ostream& out, const std::vector<ExactFigures>& figures)
-{
-    std::string text = "\n[解析値]\n";
-    AddTsvLine(text,
-        { "setting", "payout", "big", "reg", "bonus", "medals_per_1000", "big_medals", "reg_medals",
-            "chain_rate", "mode1", "mode2", "mode3" });
-    for (const ExactFigures& f : figures)
-        AddTsvLine(text,
-            { std::to_string(f.setting), DecimalText(f.payout), DecimalText(f.bigGames),
-                DecimalText(f.regGames), DecimalText(f.bonusGames), DecimalText(f.medalsPer1000),
-                DecimalText(f.bigMedals), DecimalText(f.regMedals), DecimalText(f.chainRate),
-                DecimalText(f.modeShare[0]), DecimalText(f.modeShare[1]),
-                DecimalText(f.modeShare[2]) });
-    out << text;
-}
-
-void WriteZoneRows(
-    std::string& text, std::int32_t setting, const char* from, const ZoneCurve& curve)
-{
-    for (std::size_t g = 0; g < curve.reached.size(); ++g)
-        AddTsvLine(text,
-            { std::to_string(setting), from, std::to_string(g + 1), DecimalText(curve.reached[g]),
-                DecimalText(curve.hazard[g]) });
-}
-
 } // namespace
 
 std::string_view ExactUsage() { return kUsage; }
@@ -149,23 +67,9 @@ int RunExactCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (!settings)
         return kExitInput;
 
-    const ExactMachine machine = ShippedExactMachine();
-    std::vector<SettingLaws> laws;
-    std::vector<ExactFigures> figures;
-    for (const std::int32_t s : *settings) {
-        laws.push_back(ComputeSettingLaws(machine, s));
-        figures.push_back(ComputeExactFigures(laws.back()));
-    }
-    out << PlayerTable(figures);
-    if (options.flags.contains("--tables")) {
-        WriteFiguresTsv(out, figures);
-        std::string text = "\n[ゾーン解析]\n";
-        AddTsvLine(text, { "setting", "from", "g", "reached", "hazard" });
-        for (const SettingLaws& l : laws) {
-            WriteZoneRows(text, l.setting, "bonus", ZonesAfterBonus(l));
-            WriteZoneRows(text, l.setting, "reset", ZonesFromReset(l));
-        }
-        out << text;
-    }
+    const ExactSettings exact = ComputeExactSettings(*settings);
+    out << ExactPlayerText(exact.figures);
+    if (options.flags.contains("--tables"))
+        WriteExactTables(out, exact.figures, exact.zones);
     return kExitOk;
 }

@@ -89,26 +89,6 @@ std::optional<double> ExchangeOption(const Options& options, std::ostream& err)
     return std::get<double>(parsed);
 }
 
-// Writes the sums file and its zone file (or, without passes, removes a zone file left from
-// before, which would not belong to the new sums). The message on failure.
-std::optional<std::string> WriteSumsFiles(const std::string& path, const ExpectedValueSums& sums,
-    const std::optional<std::vector<PassRecord>>& passes)
-{
-    if (auto failure
-        = WriteWholeFile(path, [&](OutputFile& file) { return WriteSumsTable(file, sums); }))
-        return failure;
-    const std::string zonePath = ZoneFilePath(path);
-    if (!passes) {
-        std::error_code error;
-        std::filesystem::remove(zonePath, error);
-        if (error)
-            return "ファイル「" + zonePath + "」を削除できませんでした。";
-        return std::nullopt;
-    }
-    return WriteWholeFile(
-        zonePath, [&](OutputFile& file) { return WriteZoneTable(file, sums, *passes); });
-}
-
 // Where the sums of a pass go: `path` for a whole pass. An interrupted pass never replaces a
 // file with its shorter sums: they go under a name of their own (said on `err`), and nowhere
 // when `path` is a device or pipe.

@@ -85,3 +85,15 @@ ZoneCurve ZonesFromReset(const SettingLaws& laws)
     reset[StartIndex({ 0, 0 })] = 1;
     return ZonesOf(laws, reset);
 }
+
+ExactSettings ComputeExactSettings(std::span<const std::int32_t> settings)
+{
+    const ExactMachine machine = ShippedExactMachine();
+    ExactSettings exact;
+    for (const std::int32_t setting : settings) {
+        const SettingLaws laws = ComputeSettingLaws(machine, setting);
+        exact.figures.push_back(ComputeExactFigures(laws));
+        exact.zones.push_back({ setting, ZonesAfterBonus(laws), ZonesFromReset(laws) });
+    }
+    return exact;
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // 解析値: the long-run figures of one setting, by renewal and reward over the cycle of one
@@ -39,3 +40,19 @@ ZoneCurve ZonesAfterBonus(const SettingLaws& laws);
 ZoneCurve ZonesFromReset(const SettingLaws& laws);
 // The zones of a stretch whose start has the law `starts`.
 ZoneCurve ZonesOf(const SettingLaws& laws, const StartLaw& starts);
+
+// The zones of one setting, after a bonus (its start in the long-run law) and from Reset.
+struct SettingZones
+{
+    std::int32_t setting = 0;
+    ZoneCurve afterBonus;
+    ZoneCurve fromReset;
+};
+
+// Everything the 解析値 show of some settings, in the order asked, from the machine's own tables.
+struct ExactSettings
+{
+    std::vector<ExactFigures> figures;
+    std::vector<SettingZones> zones;
+};
+ExactSettings ComputeExactSettings(std::span<const std::int32_t> settings);

@@ -55,9 +55,9 @@ private:
 };
 
 // Plays rows [0, rows) of run index `index` into the worker's gatherer; false when cancelled.
+// With a `control`, counts the rows done there and sets its cancel once its cancelAtRows are.
 bool PlayRows(Worker& worker, const Slot& fresh, const ExpectedValueRequest& request,
-    std::int64_t index, std::int32_t rows, const RunPoll& poll,
-    std::atomic<std::int64_t>* rowsDone = nullptr,
+    std::int64_t index, std::int32_t rows, const RunPoll& poll, RunsControl* control = nullptr,
     const std::function<void(std::int64_t row)>& atRowStart = {})
 {
     const std::int64_t run = request.firstRun + index;
@@ -71,8 +71,11 @@ bool PlayRows(Worker& worker, const Slot& fresh, const ExpectedValueRequest& req
         if (!PlayExpectedRun(worker.slot, request.games, worker.gatherer, poll))
             return false;
         ++worker.openRows;
-        if (rowsDone)
-            rowsDone->fetch_add(1, std::memory_order_relaxed);
+        if (control == nullptr)
+            continue;
+        const std::int64_t done = control->runsDone.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (done >= control->cancelAtRows.load(std::memory_order_relaxed))
+            control->cancel.store(true, std::memory_order_relaxed);
     }
     worker.openIndex = -1;
     worker.openRows = 0;
@@ -131,8 +134,7 @@ ExpectedValueResult RunExpectedValue(const ExpectedValueRequest& request, RunsCo
         request.runs, request.threads, control.cancel,
         [&](std::int64_t index, std::int32_t w) {
             Worker& worker = *workers[static_cast<std::size_t>(w)];
-            if (!PlayRows(
-                    worker, fresh, request, index, perRun, poll, &control.runsDone, atRowStart))
+            if (!PlayRows(worker, fresh, request, index, perRun, poll, &control, atRowStart))
                 return false;
             completed.Set(index);
             return true;

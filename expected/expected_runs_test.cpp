@@ -203,3 +203,34 @@ TEST(ExpectedRuns, ACancelledPassHoldsExactlyTheRunsBeforeTheFirstMissingOne)
     EXPECT_EQ(none.completeRuns, 0);
     EXPECT_TRUE(none.sums.PlayedSettings().empty());
 }
+
+TEST(ExpectedRuns, ACancelPointStopsThePassThereAsAShorterOne)
+{
+    // One thread cancels itself once `rows` rows are complete: whole run indices of them are
+    // kept, exactly a pass of that many runs.
+    struct Case
+    {
+        const char* setting;
+        std::int64_t rows;
+        std::int64_t keptRuns;
+    };
+    const Case cases[] = {
+        { "3", 4, 4 }, { "all", 12, 2 }, // six rows a run index
+        { "all", 14, 2 }, // run 2 cancelled in its third row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.setting << " at row " << c.rows);
+        ExpectedValueRequest request
+            = Request(c.setting, 500, 9, { 0, 32 }, EntryStretches::AfterBonus, 31);
+        request.threads = 1;
+        RunsControl control;
+        control.cancelAtRows = c.rows;
+        const ExpectedValueResult result = RunExpectedValue(request, control);
+        EXPECT_TRUE(result.partial);
+        EXPECT_EQ(result.completeRuns, c.keptRuns);
+        EXPECT_EQ(control.runsDone.load(), c.rows);
+        ExpectedValueRequest shorter = request;
+        shorter.runs = static_cast<std::int32_t>(c.keptRuns);
+        EXPECT_TRUE(result.sums == Play(shorter));
+    }
+}

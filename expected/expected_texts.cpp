@@ -1,12 +1,14 @@
 #include "expected/expected_texts.h"
 
 #include "expected/expected_statistics.h"
+#include "output/output_file.h"
 #include "results/number_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <sstream>
 
 namespace {
 
@@ -75,7 +77,8 @@ std::string SignedMedalsText(double medals)
     return Formatted("%+.1f", rounded == 0 ? 0.0 : rounded);
 }
 
-// "+2,468円", "0円", "-56円".
+} // namespace
+
 std::string SignedYenText(double yen)
 {
     if (!std::isfinite(yen))
@@ -87,12 +90,10 @@ std::string SignedYenText(double yen)
     return text;
 }
 
-std::string GroupHeading(std::int32_t setting)
+std::string ExpectedGroupLabel(std::int32_t setting)
 {
     return setting == kAllSettingsGroup ? std::string("全体") : "設定" + std::to_string(setting);
 }
-
-} // namespace
 
 std::string ExpectedGroupText(std::int32_t setting)
 {
@@ -165,6 +166,15 @@ void WriteExpectedTables(
     }
 }
 
+std::optional<std::string> WriteExpectedTablesFile(
+    const std::string& path, const ExpectedValueSums& sums, double exchange)
+{
+    std::ostringstream out;
+    WriteExpectedTables(out, sums, exchange);
+    const std::string text = out.str().substr(1);
+    return WriteWholeFile(path, [&text](OutputFile& file) { return file.Write(text); });
+}
+
 std::string ExpectedSummaryText(const ExpectedValueSums& sums, double exchange)
 {
     const ExpectedGroups groups(sums);
@@ -172,7 +182,8 @@ std::string ExpectedSummaryText(const ExpectedValueSums& sums, double exchange)
     std::string text;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const SettingSums& group = groups.Sums(i);
-        text += GroupHeading(groups.Setting(i)) + " (" + GroupedIntegerText(group.runs) + "回)\n";
+        text += ExpectedGroupLabel(groups.Setting(i)) + " (" + GroupedIntegerText(group.runs)
+            + "回)\n";
 
         std::vector<ExpectedPoint> atStart(quits);
         for (std::size_t y = 0; y < quits; ++y)

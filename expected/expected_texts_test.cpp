@@ -1,35 +1,14 @@
+#include "expected/crafted_sums_test_util.h"
 #include "expected/expected_statistics.h"
 #include "expected/expected_texts.h"
 #include "results/number_text.h"
+#include "testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
 namespace {
-
-// Settings 2 and 5, quit rules 0 and 193; at g = 0 setting 2 has 4 entries over 2 runs.
-ExpectedValueSums TwoSettings()
-{
-    ExpectedValueSums sums({ 0, 193 });
-    SettingSums& two = sums.ForSetting(2);
-    two.runs = 2;
-    two.entries[0] = 4;
-    two.nn[0] = 8; // n = 2 and 2
-    two.quits[0].net[0] = 40; // e = 30 and 10
-    two.quits[0].ee[0] = 1000;
-    two.quits[0].en[0] = 80;
-    two.quits[0].games[0] = 50;
-    two.quits[1].net[0] = -8;
-    two.quits[1].ee[0] = 32;
-    two.quits[1].en[0] = -16;
-    two.quits[1].games[0] = 900;
-    two.big[3] = 1;
-    SettingSums& five = sums.ForSetting(5);
-    five.runs = 1;
-    five.reg[1921] = 1;
-    return sums;
-}
 
 // The lines of each section of the tables, by caption, without the header.
 std::map<std::string, std::vector<std::string>> Sections(const std::string& text)
@@ -113,23 +92,8 @@ TEST(ExpectedTexts, TablesHaveTheirCaptionsHeadersAndRows)
 
 TEST(ExpectedTexts, TheSummaryRanksTheQuitRulesAndNamesTheAim)
 {
-    ExpectedValueSums sums({ 0, 1, 193 });
-    SettingSums& six = sums.ForSetting(6);
-    six.runs = 100;
-    // Every run: 2 entries at g = 0 and at g = 1000; Y = 1 best at g = 0.
-    for (const std::size_t g : { std::size_t { 0 }, std::size_t { 1000 } }) {
-        six.entries[g] = 200;
-        six.nn[g] = 400;
-        const std::int64_t medals[] = { -30, 12, 5 };
-        for (std::size_t y = 0; y < 3; ++y) {
-            // Every run: two entries of `perEntry` medals each.
-            const Int128 perEntry = g == 0 ? medals[y] : 40;
-            six.quits[y].net[g] = 200 * perEntry;
-            six.quits[y].ee[g] = 100 * (2 * perEntry) * (2 * perEntry);
-            six.quits[y].en[g] = 100 * (2 * perEntry) * 2;
-            six.quits[y].games[g] = Int128 { 200 } * 100;
-        }
-    }
+    // Y = 1 best at g = 0.
+    const ExpectedValueSums sums = SteadySetting({ -30, 12, 5 });
     const std::string text = ExpectedSummaryText(sums, 5.0);
     EXPECT_EQ(text,
         "設定6 (100回)\n"
@@ -141,4 +105,21 @@ TEST(ExpectedTexts, TheSummaryRanksTheQuitRulesAndNamesTheAim)
         "    ヤメ時0G: 1,000G～ (期待値 +40.0枚、下限 +40.0枚)\n"
         "    ヤメ時1G: 0G～ (期待値 +12.0枚、下限 +12.0枚)\n"
         "    ヤメ時193G: 0G～ (期待値 +5.0枚、下限 +5.0枚)\n");
+}
+
+class ExpectedTablesFile : public TempFolderTest
+{
+};
+
+TEST_F(ExpectedTablesFile, HoldsTheSectionsAsTheToolPrintsThem)
+{
+    std::ostringstream out;
+    WriteExpectedTables(out, TwoSettings(), 6.0);
+    EXPECT_EQ(WriteExpectedTablesFile(Path("tables.tsv"), TwoSettings(), 6.0), std::nullopt);
+    EXPECT_EQ(ReadAll(Path("tables.tsv")), out.str().substr(1));
+    // A folder that is not there: the message names the file and nothing is written.
+    const auto failure = WriteExpectedTablesFile(Path("missing/tables.tsv"), TwoSettings(), 6.0);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("missing/tables.tsv"), std::string::npos);
+    EXPECT_EQ(FileCount(), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
@@ -397,4 +398,22 @@ std::optional<std::string> AddSumsFile(
     }
     total.sums.Add(piece.sums);
     return std::nullopt;
+}
+
+std::optional<std::string> WriteSumsFiles(const std::string& path, const ExpectedValueSums& sums,
+    const std::optional<std::vector<PassRecord>>& passes)
+{
+    if (auto failure
+        = WriteWholeFile(path, [&](OutputFile& file) { return WriteSumsTable(file, sums); }))
+        return failure;
+    const std::string zonePath = ZoneFilePath(path);
+    if (!passes) {
+        std::error_code error;
+        std::filesystem::remove(zonePath, error);
+        if (error)
+            return "ファイル「" + zonePath + "」を削除できませんでした。";
+        return std::nullopt;
+    }
+    return WriteWholeFile(
+        zonePath, [&](OutputFile& file) { return WriteZoneTable(file, sums, *passes); });
 }

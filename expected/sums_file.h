@@ -64,6 +64,12 @@ bool WriteSumsTable(OutputFile& file, const ExpectedValueSums& sums);
 bool WriteZoneTable(
     OutputFile& file, const ExpectedValueSums& sums, const std::vector<PassRecord>& passes);
 
+// Writes a sums file and its zone file by the program's output rule, each replaced only by a
+// complete one; without passes, removes a zone file left from before instead, which would not
+// belong to the new sums. The Japanese message on failure.
+std::optional<std::string> WriteSumsFiles(const std::string& path, const ExpectedValueSums& sums,
+    const std::optional<std::vector<PassRecord>>& passes);
+
 // Read a sums file into `content` (sums and quit list replaced; not described) and then its
 // zone file (zone counts and passes; described). The first fault gives the Japanese message
 // naming `name` and, where there is one, the line.

@@ -121,6 +121,12 @@ constexpr bool NoZoneEndsAfterTheLast()
 }
 static_assert(NoZoneEndsAfterTheLast());
 
+// The longest countdown of mode 2 (モード3), whose table holds the first zones only: no stretch
+// played in mode 2 is longer.
+inline constexpr std::int32_t kMaxMode2Countdown
+    = kZoneBase[kCountdownMode2.size() - 1] + kZoneSize[kCountdownMode2.size() - 1] - 1;
+static_assert(kMaxMode2Countdown == 193);
+
 // The longest RT.
 inline constexpr std::int32_t kMaxRtGames = kRtGames[3];
 static_assert(kRtGames[0] < kMaxRtGames && kRtGames[1] < kMaxRtGames && kRtGames[2] < kMaxRtGames);
