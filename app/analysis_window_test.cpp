@@ -33,7 +33,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QValueAxis>
 #include <sstream>
 #include <tuple>
 
@@ -611,8 +610,8 @@ void AnalysisWindowTest::aChartExportsAsItsPageShowsItFromAnyPage()
     const auto exportImage = [&](const QString& name) {
         dialogs.exportAnswers << std::pair { folder.filePath(name), 0 };
         window.ExportChart(which);
-        const QValueAxis* left = window.Charts()->View(which)->Axis(AxisSide::kLeft);
-        return std::tuple { QImage(folder.filePath(name)), left->min(), left->max() };
+        const AxisRange left = window.Charts()->View(which)->ShownRange(AxisSide::kLeft);
+        return std::tuple { QImage(folder.filePath(name)), left.min, left.max };
     };
     auto* tabs = window.findChild<QTabWidget*>("ResultTabs");
     QCOMPARE(tabs->currentIndex(), 0);

@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <memory>
 
 namespace {
@@ -124,14 +123,13 @@ private slots:
             QStringLiteral("エクスポート完了"));
         // The page on screen stays.
         QCOMPARE(w.pages->currentIndex(), 0);
-        const QValueAxis* left = hidden->Axis(AxisSide::kLeft);
-        const AxisRange exported { left->min(), left->max() };
+        const AxisRange exported = hidden->ShownRange(AxisSide::kLeft);
 
         w.pages->setCurrentIndex(1);
         QApplication::processEvents();
         dialogs.exportAnswers = { { folder.filePath("after.png"), 0 } };
         exporter.Export(dialogs, hidden, QStringLiteral("chart"));
-        QCOMPARE(exported, (AxisRange { left->min(), left->max() }));
+        QCOMPARE(exported, hidden->ShownRange(AxisSide::kLeft));
         const QImage before(folder.filePath("before.png"));
         const QImage after(folder.filePath("after.png"));
         QCOMPARE(before.size(), hidden->size() * before.devicePixelRatio());

@@ -206,6 +206,12 @@ void ChartView::SetAntialiased(bool antialiased)
 
 void ChartView::SetZoomAnimated(bool animated) { zoomAnimated = animated; }
 
+AxisRange ChartView::ShownRange(AxisSide side) const
+{
+    const QValueAxis* axis = Axis(side);
+    return axis == nullptr ? AxisRange { 0, 1 } : AxisRange { axis->min(), axis->max() };
+}
+
 int ChartView::MaxTicks(AxisSide side, double min, double max) const
 {
     const AxisState& state = axes[Index(side)];

@@ -101,6 +101,8 @@ public:
     ValueWindow VisibleWindow() const;
     // The range an axis shows when the view is not zoomed.
     AxisRange HomeRange(AxisSide side) const { return axes[Index(side)].home; }
+    // The range an axis shows now (zoomed or not).
+    AxisRange ShownRange(AxisSide side) const;
 
     // Rebuilds the drawn points of every shown series for the visible window and plot size.
     void RefreshLevelOfDetail();

@@ -126,10 +126,10 @@ TextTable ExpectedListTable(std::shared_ptr<const ExpectedValueFigures> figures)
 
 TextTable ZoneListTable(std::shared_ptr<const ExpectedValueFigures> figures)
 {
-    const std::size_t zones = table_weights::kMaxCountdown;
+    constexpr std::size_t zones = table_weights::kMaxCountdown;
     const std::size_t rows = figures->groups.size() * zones;
     return TableOf(kZoneListColumns, rows,
-        [figures = std::move(figures), zones](std::size_t row, std::vector<std::string>& cells) {
+        [figures = std::move(figures)](std::size_t row, std::vector<std::string>& cells) {
             const ExpectedGroupFigures& group = figures->groups[row / zones];
             const ZonePoint& z = group.zones[row % zones];
             cells[0] = ExpectedGroupLabel(group.setting);

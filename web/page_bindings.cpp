@@ -71,7 +71,7 @@ val ZonesOf(const ZoneCurve& curve)
     return zones;
 }
 
-val ExactSettings()
+val ExactSettingsOfPage()
 {
     val settings = val::array();
     for (const PageExactSetting& s : PageExactSettings()) {
@@ -251,7 +251,7 @@ EMSCRIPTEN_BINDINGS(zoruravuv_page)
 {
     emscripten::function("estimate", &Estimate);
     emscripten::function("priorPresets", &PriorPresets);
-    emscripten::function("exactSettings", &ExactSettings);
+    emscripten::function("exactSettings", &ExactSettingsOfPage);
     emscripten::function("playGames", &PlayGames);
     emscripten::function("expectedFiles", &ExpectedFiles);
     emscripten::function("loadExpected", &LoadExpected);
