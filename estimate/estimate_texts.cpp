@@ -82,6 +82,21 @@ void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate)
     out << text;
 }
 
+std::string BarPercentText(double percent)
+{
+    // A bar's label has the room of a few characters: below 0.1% and above 99.9% it says only
+    // that (the figures beside the bars give every digit).
+    if (percent == 0 || percent == 100)
+        return percent == 0 ? "0%" : "100%";
+    if (percent < 0.1)
+        return "<0.1%";
+    if (percent > 99.9)
+        return ">99.9%";
+    char text[32];
+    std::snprintf(text, sizeof text, percent < 1 ? "%.2g%%" : "%.3g%%", percent);
+    return text;
+}
+
 IntervalChartFeed PosteriorBarsOf(const SettingEstimate& estimate)
 {
     IntervalChartFeed bars;
@@ -89,12 +104,10 @@ IntervalChartFeed PosteriorBarsOf(const SettingEstimate& estimate)
     bars.reference = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t s = 0; s < kSettingCount; ++s) {
         const double percent = estimate.probability[s] * 100;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3g%%", percent);
         const auto setting = static_cast<std::int32_t>(s + 1);
         bars.items.push_back({ setting, "設定" + std::to_string(setting), kPosteriorBarColour,
             percent, std::numeric_limits<double>::quiet_NaN(),
-            std::numeric_limits<double>::quiet_NaN(), text });
+            std::numeric_limits<double>::quiet_NaN(), BarPercentText(percent) });
     }
     return bars;
 }

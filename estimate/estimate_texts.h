@@ -31,6 +31,10 @@ std::string CountsText(const ObservedCounts& counts);
 // and "expected_payout" (機械割 as a fraction, 1.0823); plain decimals (DecimalText).
 void WriteEstimateTsv(std::ostream& out, const SettingEstimate& estimate);
 
+// A posterior's percent as a bar's label: at most three significant digits, and "<0.1%" or
+// ">99.9%" for what is close to but not 0% or 100%.
+std::string BarPercentText(double percent);
+
 // The bar chart of the posterior: one bar per setting at x = 1 .. 6, "設定1" .. "設定6", its
 // probability in percent as its value and, with three significant digits ("12.3%", "5%"), as the
 // text above it; no interval.

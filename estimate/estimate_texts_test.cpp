@@ -70,11 +70,11 @@ TEST(EstimateTexts, FeedsThePosteriorBars)
         std::size_t setting;
         const char* label;
         double percent;
-        const char* text; // three significant digits, as a chart's bar label
+        const char* text; // a few characters, as a chart's bar label
     };
     const Case cases[] = {
         { 0, "設定1", 12.3456, "12.3%" },
-        { 1, "設定2", 0.0012345, "0.00123%" },
+        { 1, "設定2", 0.0012345, "<0.1%" },
         { 2, "設定3", 15.0, "15%" },
         { 5, "設定6", 30.0, "30%" },
     };
@@ -88,6 +88,13 @@ TEST(EstimateTexts, FeedsThePosteriorBars)
         EXPECT_TRUE(std::isnan(item.low) && std::isnan(item.high));
         EXPECT_EQ(item.colour, bars.items[0].colour); // one colour for all bars
     }
+
+    // Labels a narrow bar can carry, never rounded to 0% or 100% when not exactly so.
+    const std::pair<double, const char*> labels[] = { { 0, "0%" }, { 3.9e-21, "<0.1%" },
+        { 0.0999, "<0.1%" }, { 0.1, "0.1%" }, { 0.4567, "0.46%" }, { 24.05, "24.1%" },
+        { 99.9, "99.9%" }, { 99.99, ">99.9%" }, { 100, "100%" } };
+    for (const auto& [percent, text] : labels)
+        EXPECT_EQ(BarPercentText(percent), text) << percent;
 
     // Without an estimate: the same places, nothing drawn on them.
     const IntervalChartFeed empty = EmptyPosteriorBars();
