@@ -118,8 +118,10 @@ TEstimateWindow::TEstimateWindow(const SettingModel& modelToUse,
 
     for (QLineEdit* edit : { gamesEdit, priorEdit })
         connect(edit, &QLineEdit::textChanged, this, &TEstimateWindow::Recompute);
-    for (QLineEdit* edit : { bigEdit, regEdit, hazureEdit })
+    for (QLineEdit* edit : { bigEdit, regEdit })
         connect(edit, &QLineEdit::textChanged, this, &TEstimateWindow::RecomputeCounts);
+    // 純ハズレ enters both: the counts, and a history counted from a reset.
+    connect(hazureEdit, &QLineEdit::textChanged, this, &TEstimateWindow::Recompute);
     connect(trailingEdit, &QLineEdit::textChanged, this, &TEstimateWindow::RecomputeHistory);
     connect(
         startComboBox, &QComboBox::currentIndexChanged, this, &TEstimateWindow::RecomputeHistory);
@@ -417,6 +419,7 @@ void TEstimateWindow::RecomputeHistory()
     texts.games = ToStd(gamesEdit->text());
     texts.prior = ToStd(priorEdit->text());
     texts.start = static_cast<HistoryStart>(startComboBox->currentData().toInt());
+    texts.hazure = ToStd(hazureEdit->text());
     const auto estimated = EstimateFromHistoryTexts(texts);
     const auto* result = std::get_if<HistoryEstimate>(&estimated);
     const auto* error = std::get_if<std::string>(&estimated);

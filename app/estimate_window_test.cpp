@@ -234,10 +234,11 @@ private slots:
 
         // Typed, a history counts from the middle of a day unless 朝一 is chosen.
         QCOMPARE(window.StartComboBox()->currentText(), QStringLiteral("途中から"));
-        const auto expect = [&](HistoryStart start) {
+        const auto expect = [&](HistoryStart start,
+                                std::optional<std::int32_t> hazure = std::nullopt) {
             const BonusHistory history = std::get<BonusHistory>(MakeBonusHistory(800,
                 { { kBonusBig, 123 }, { kBonusReg, 45 }, { kBonusBig, 1 }, { kBonusBig, 310 } },
-                start));
+                start, hazure));
             const SettingEstimate e = *EstimateSettingFromHistory(history, { 4, 4, 3, 2, 1, 1 });
             const auto rows = EstimateRows(e);
             const auto shown = window.HistoryFigureTexts();
@@ -254,6 +255,16 @@ private slots:
         const SettingEstimate counts
             = EstimateSetting(ShippedSettingModel(), { 800, 3, 1, false, 0 }, { 4, 4, 3, 2, 1, 1 });
         QCOMPARE(window.FigureTexts()[0][1], Text(EstimateRows(counts)[0][1]));
+
+        // The 純ハズレ counted enters the history counted from a reset, and only that one.
+        window.findChild<QLineEdit*>("HazureEdit")->setText("2");
+        expect(HistoryStart::Reset, 2);
+        QVERIFY(window.HistoryCountsLabelText().contains(QStringLiteral("純ハズレ:2")));
+        window.StartComboBox()->setCurrentIndex(0);
+        expect(HistoryStart::Middle);
+        window.StartComboBox()->setCurrentIndex(1);
+        window.findChild<QLineEdit*>("HazureEdit")->clear();
+        expect(HistoryStart::Reset);
 
         // The games since the last bonus, given, stand for the total.
         window.TrailingEdit()->setText("100");
@@ -363,13 +374,13 @@ private slots:
         QCOMPARE(window->BigEdit()->text(), QString::number(first.big));
         QCOMPARE(window->RegEdit()->text(), QString::number(first.reg));
         QCOMPARE(window->HazureEdit()->text(), QString::number(first.hazure));
-        // Its bonus history, from the reset the run starts at, with its posterior.
+        // Its bonus history, from the reset the run starts at, with its 純ハズレ and posterior.
         const std::vector<HistoryBonus> bonuses = BonusesOfRun(form.History());
         QCOMPARE(window->HistoryModel()->BonusCount(), static_cast<int>(bonuses.size()));
         QCOMPARE(window->HistoryModel()->HistoryText(), HistoryItemsText(bonuses));
         QCOMPARE(window->StartComboBox()->currentText(), QStringLiteral("朝一 (リセット) から"));
-        const BonusHistory history
-            = std::get<BonusHistory>(MakeBonusHistory(6000, bonuses, HistoryStart::Reset));
+        const BonusHistory history = std::get<BonusHistory>(
+            MakeBonusHistory(6000, bonuses, HistoryStart::Reset, first.hazure));
         const SettingEstimate fromHistory = *EstimateSettingFromHistory(history, kEqualPrior);
         QCOMPARE(window->HistoryFigureTexts()[0][1], Text(EstimateRows(fromHistory)[0][1]));
         QCOMPARE(window->HistoryMessageText(), QString());

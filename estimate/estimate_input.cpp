@@ -109,7 +109,16 @@ std::variant<std::monostate, HistoryEstimate, std::string> EstimateFromHistoryTe
             return error;
         games = *counted;
     }
-    auto made = MakeBonusHistory(static_cast<std::int32_t>(games), std::move(bonuses), texts.start);
+    std::optional<std::int32_t> hazure;
+    if (texts.start == HistoryStart::Reset
+        && texts.hazure.find_first_not_of(" \t") != std::string::npos) {
+        const auto counted = Number("純ハズレ回数", texts.hazure, error);
+        if (!counted)
+            return error;
+        hazure = *counted;
+    }
+    auto made = MakeBonusHistory(
+        static_cast<std::int32_t>(games), std::move(bonuses), texts.start, hazure);
     if (auto* message = std::get_if<std::string>(&made))
         return std::move(*message);
     HistoryEstimate result;
@@ -127,7 +136,8 @@ std::variant<std::monostate, HistoryEstimate, std::string> EstimateFromHistoryTe
     const std::optional<SettingEstimate> estimate
         = EstimateSettingFromHistory(result.history, prior);
     if (!estimate)
-        return std::string("この履歴は、設定配分で重みのあるどの設定でも起こりえません。");
+        return std::string(hazure ? "この履歴と純ハズレ回数は" : "この履歴は")
+            + "、設定配分で重みのあるどの設定でも起こりえません。";
     result.estimate = *estimate;
     return result;
 }

@@ -60,7 +60,10 @@ RunEvidence EvidenceOfResults(const Results& results, const GameHistory& history
 // The bonus history as the user types it: the bonuses in the text form ParseHistoryText reads
 // ("B123,R45"), the games since the last bonus (empty: what the bonuses leave of `games`), the
 // games of the counting (ゲーム数, read only when `trailing` is empty), where the counting began,
-// and 設定配分 (empty: equal weights).
+// 設定配分 (empty: equal weights), and the 純ハズレ counted over the same games (blank: not
+// counted). The 純ハズレ count is taken only when the counting began at a reset: from the middle
+// of a day no exact pass takes it, and the posterior is the history's alone (the history made
+// says which, by its `hazure`).
 struct HistoryTexts
 {
     std::string bonuses;
@@ -68,6 +71,7 @@ struct HistoryTexts
     std::string games;
     std::string prior;
     HistoryStart start = HistoryStart::Middle;
+    std::string hazure;
 };
 
 struct HistoryEstimate

@@ -68,34 +68,43 @@ TEST(EstimateInput, AHistoryAsTypedGivesItsPosteriorOrSaysWhatIsWrong)
     const auto middle = HistoryStart::Middle;
     const auto reset = HistoryStart::Reset;
     const Case cases[] = {
-        { { "", "", "8000", "", middle }, 0, 0, nullptr }, // nothing typed
-        { { " ", " ", "", "", middle }, 0, 0, nullptr },
-        { { "B123,R45,B1,B310", "", "800", "", middle }, 800, 321, nullptr },
-        { { "B123,R45,B1,B310", "", "800", "4,4,3,2,1,1", reset }, 800, 321, nullptr },
+        { { "", "", "8000", "", middle, "" }, 0, 0, nullptr }, // nothing typed
+        { { " ", " ", "", "", middle, "" }, 0, 0, nullptr },
+        { { "B123,R45,B1,B310", "", "800", "", middle, "" }, 800, 321, nullptr },
+        { { "B123,R45,B1,B310", "", "800", "4,4,3,2,1,1", reset, "" }, 800, 321, nullptr },
         // The games since the last bonus given: the ゲーム数 box is not read.
-        { { "B123,R45,B1,B310", "100", "x", "", middle }, 579, 100, nullptr },
-        { { "", "100", "", "", middle }, 100, 100, nullptr },
-        { { "B12,X3", "", "800", "", middle }, 0, 0,
+        { { "B123,R45,B1,B310", "100", "x", "", middle, "" }, 579, 100, nullptr },
+        { { "", "100", "", "", middle, "" }, 100, 100, nullptr },
+        { { "B12,X3", "", "800", "", middle, "" }, 0, 0,
             "履歴の2番目「X3」: BIGは「B」、REGは「R」のあとにゲーム数を書いてください (例: "
             "B123,R45)。" },
-        { { "B123", "abc", "", "", middle }, 0, 0,
+        { { "B123", "abc", "", "", middle, "" }, 0, 0,
             "最終ボーナス後のゲーム数: 'abc' は整数ではありません" },
-        { { "B123", "-1", "", "", middle }, 0, 0,
+        { { "B123", "-1", "", "", middle, "" }, 0, 0,
             "最終ボーナス後のゲーム数は、0以上にしてください。" },
-        { { "B123", "1921", "", "", middle }, 0, 0,
+        { { "B123", "1921", "", "", middle, "" }, 0, 0,
             "ボーナスなしで続くのは最長1,921ゲームです。最後のボーナスからのゲーム数 (ゲーム数 − "
             "履歴の合計 = 1,921) は、1,920以下にしてください。" },
-        { { "B123", "", "8,000", "", middle }, 0, 0, "ゲーム数: '8,000' は整数ではありません" },
-        { { "B123,R456", "", "500", "", middle }, 0, 0,
+        { { "B123", "", "8,000", "", middle, "" }, 0, 0, "ゲーム数: '8,000' は整数ではありません" },
+        { { "B123,R456", "", "500", "", middle, "" }, 0, 0,
             "ゲーム数は、履歴のゲーム数の合計 (579) 以上にしてください。" },
-        { { "B123", "", "800", "1,1,1", middle }, 0, 0,
+        { { "B123", "", "800", "1,1,1", middle, "" }, 0, 0,
             "設定配分の重みは、6つをカンマ区切りで指定してください。" },
-        { { "B123", "", "800", "0,0,0,0,0,0", middle }, 0, 0,
+        { { "B123", "", "800", "0,0,0,0,0,0", middle, "" }, 0, 0,
             "設定配分の重みの合計は、1以上にしてください。" },
+        // 純ハズレ enters the history counted from a reset; from the middle it is left out.
+        { { "B123,R45,B1,B310", "", "800", "", reset, "7" }, 800, 321, nullptr },
+        { { "B123,R45,B1,B310", "", "800", "", reset, " " }, 800, 321, nullptr },
+        { { "B123,R45,B1,B310", "", "800", "", middle, "7" }, 800, 321, nullptr },
+        { { "B123,R45,B1,B310", "", "800", "", middle, "x" }, 800, 321, nullptr },
+        { { "B123", "", "800", "", reset, "x" }, 0, 0, "純ハズレ回数: 'x' は整数ではありません" },
+        { { "B123", "", "800", "", reset, "-1" }, 0, 0, "純ハズレ回数は、0以上にしてください。" },
+        { { "B123", "", "800", "", reset, "800" }, 0, 0,
+            "純ハズレ回数は、ゲーム数からBIG回数とREG回数を引いた数以下にしてください。" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(
-            c.texts.bonuses + "|" + c.texts.trailing + "|" + c.texts.games + "|" + c.texts.prior);
+        SCOPED_TRACE(c.texts.bonuses + "|" + c.texts.trailing + "|" + c.texts.games + "|"
+            + c.texts.prior + "|" + c.texts.hazure);
         const auto estimated = EstimateFromHistoryTexts(c.texts);
         if (c.message != nullptr) {
             ASSERT_TRUE(std::holds_alternative<std::string>(estimated));
@@ -113,8 +122,12 @@ TEST(EstimateInput, AHistoryAsTypedGivesItsPosteriorOrSaysWhatIsWrong)
         EXPECT_EQ(got.history.start, c.texts.start);
         // The core's posterior of that history, with the prior typed.
         auto bonuses = std::get<std::vector<HistoryBonus>>(ParseHistoryText(c.texts.bonuses));
+        const bool hazureCounted
+            = c.texts.start == reset && c.texts.hazure.find_first_not_of(' ') != std::string::npos;
         const auto history
-            = std::get<BonusHistory>(MakeBonusHistory(c.games, bonuses, c.texts.start));
+            = std::get<BonusHistory>(MakeBonusHistory(c.games, bonuses, c.texts.start,
+                hazureCounted ? std::optional(std::stoi(c.texts.hazure)) : std::nullopt));
+        EXPECT_EQ(got.history.hazure.has_value(), hazureCounted);
         EXPECT_EQ(got.history, history);
         const SettingPrior prior = c.texts.prior.empty()
             ? kEqualPrior
