@@ -1,4 +1,5 @@
 #include "app/app_test_util.h"
+#include "app/qt_text.h"
 #include "app/runs_input_box.h"
 #include "runs/runs_request.h"
 
@@ -67,37 +68,39 @@ void RunsInputBoxTest::startsWithTheWindowsTextsAndEveryCore()
 
 void RunsInputBoxTest::eachTextComesFromItsOwnBox()
 {
+    struct Field
+    {
+        const char* box;
+        std::string RunsInputTexts::*text;
+        const char* typed;
+    };
+    const Field fields[] = {
+        { "PlayNumEdit", &RunsInputTexts::games, "11" },
+        { "RunsEdit", &RunsInputTexts::runs, "22" },
+        { "SeedEdit", &RunsInputTexts::seed, "44" },
+        { "ThreadsEdit", &RunsInputTexts::threads, "55" },
+    };
+    const std::array<std::string, 6> weights { "30", "31", "32", "33", "34", "35" };
     RunsInputBox box { QString(), QString() };
-    Edit(box, "PlayNumEdit")->setText("11");
-    Edit(box, "RunsEdit")->setText("22");
+    for (const Field& field : fields)
+        Edit(box, field.box)->setText(field.typed);
     Setting(box)->setCurrentText(QStringLiteral("設定配分"));
-    for (std::size_t i = 0; i < 6; ++i)
-        Edit(box, QStringLiteral("WeightEdit%1").arg(i + 1))->setText(QString::number(30 + i));
-    Edit(box, "SeedEdit")->setText("44");
-    Edit(box, "ThreadsEdit")->setText("55");
-    const RunsInputTexts expected { .games = "11",
-        .runs = "22",
-        .setting = "設定配分",
-        .weights = { "30", "31", "32", "33", "34", "35" },
-        .seed = "44",
-        .threads = "55" };
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        Edit(box, QStringLiteral("WeightEdit%1").arg(i + 1))->setText(FromStd(weights[i]));
     const RunsInputTexts texts = box.Texts();
-    QCOMPARE(texts.games, expected.games);
-    QCOMPARE(texts.runs, expected.runs);
-    QCOMPARE(texts.setting, expected.setting);
-    QCOMPARE(texts.weights, expected.weights);
-    QCOMPARE(texts.seed, expected.seed);
-    QCOMPARE(texts.threads, expected.threads);
+    for (const Field& field : fields)
+        QCOMPARE(texts.*field.text, std::string(field.typed));
+    QCOMPARE(texts.setting, std::string(kSettingMixText));
+    QCOMPARE(texts.weights, weights);
 
-    // Put back into another box, the same texts in the same boxes.
+    // Put into another box, the same texts in the same boxes.
     RunsInputBox other { QString(), QString() };
-    other.SetTexts(expected);
-    QCOMPARE(Edit(other, "PlayNumEdit")->text(), QStringLiteral("11"));
-    QCOMPARE(Edit(other, "RunsEdit")->text(), QStringLiteral("22"));
+    other.SetTexts(texts);
+    for (const Field& field : fields)
+        QCOMPARE(Edit(other, field.box)->text(), QString::fromUtf8(field.typed));
     QCOMPARE(Setting(other)->currentText(), QStringLiteral("設定配分"));
-    QCOMPARE(Weight(other, 5), QStringLiteral("35"));
-    QCOMPARE(Edit(other, "SeedEdit")->text(), QStringLiteral("44"));
-    QCOMPARE(Edit(other, "ThreadsEdit")->text(), QStringLiteral("55"));
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        QCOMPARE(Weight(other, i), FromStd(weights[i]));
 }
 
 void RunsInputBoxTest::aPresetFillsTheSixWeights_data()
@@ -117,9 +120,7 @@ void RunsInputBoxTest::aPresetFillsTheSixWeights()
     QComboBox* presets = Presets(box);
     QCOMPARE(presets->count(), static_cast<int>(kSettingMixPresets.size()));
     QCOMPARE(presets->itemText(preset),
-        QString::fromUtf8(kSettingMixPresets[static_cast<std::size_t>(preset)].name.data(),
-            static_cast<qsizetype>(
-                kSettingMixPresets[static_cast<std::size_t>(preset)].name.size())));
+        FromStd(kSettingMixPresets[static_cast<std::size_t>(preset)].name));
     presets->setCurrentIndex(preset);
     emit presets->activated(preset);
     const auto& weights = kSettingMixPresets[static_cast<std::size_t>(preset)].weights;
