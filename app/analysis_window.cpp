@@ -5,25 +5,21 @@
 #include "app/message_texts.h"
 #include "app/qt_text.h"
 #include "app/report_list.h"
-#include "runs/runs_request.h"
+#include "app/runs_input_box.h"
+#include "app/runs_progress_row.h"
+#include "app/window_parts.h"
 #include "simulation/memory_budget.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QMenu>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,22 +31,6 @@ const QString kRunningText = QStringLiteral("分析中・・・");
 const QString kFinishedText = QStringLiteral("分析完了");
 const QString kCancelledText = QStringLiteral("分析を中止しました。");
 const QString kFailedText = QStringLiteral("エラーにより分析を中断しました。");
-
-QLineEdit* NewEdit(const QString& name, const QString& text, int width)
-{
-    auto* edit = new QLineEdit(text);
-    edit->setObjectName(name);
-    edit->setFixedWidth(width);
-    return edit;
-}
-
-QLabel* NewLabel(const QString& text, QWidget* buddy = nullptr)
-{
-    auto* label = new QLabel(text);
-    if (buddy != nullptr)
-        label->setBuddy(buddy);
-    return label;
-}
 
 } // namespace
 
@@ -64,15 +44,14 @@ TAnalysisWindow::TAnalysisWindow(Dialogs& dialogsToUse, RunViewer* runViewer, QW
     setObjectName(QStringLiteral("AnalysisWindow"));
     setWindowTitle(QStringLiteral("分析 - Zoruravuv"));
     setAttribute(Qt::WA_DeleteOnClose);
-    runExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
-    summaryExport.filters = { QStringLiteral("タブ区切りテキスト (*.tsv)") };
+    for (ExportDialogState* state : { &runExport, &summaryExport })
+        state->filters = { kTsvFilter };
 
     BuildMenus();
     BuildControls();
     resize(1120, 800);
 
     connect(runner.get(), &CommandRunner::BusyChanged, this, &TAnalysisWindow::SetBusy);
-    connect(runner.get(), &CommandRunner::Message, this, &TAnalysisWindow::SetMessage);
     connect(runner.get(), &CommandRunner::Finished, this, &TAnalysisWindow::CommandFinished);
     ClearOutcome();
     SetBusy(false);
@@ -87,53 +66,24 @@ TAnalysisWindow::~TAnalysisWindow()
 
 void TAnalysisWindow::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    file->setObjectName(QStringLiteral("FileMenu"));
-    exportRunsAction = file->addAction(
-        QStringLiteral("試行一覧を保存(&R)..."), this, &TAnalysisWindow::ExportRuns);
-    exportRunsAction->setObjectName(QStringLiteral("ExportRunsMenu"));
-    exportSummaryAction = file->addAction(
-        QStringLiteral("集計を保存(&S)..."), this, &TAnalysisWindow::ExportSummary);
-    exportSummaryAction->setObjectName(QStringLiteral("ExportSummaryMenu"));
-    QMenu* images = file->addMenu(QStringLiteral("グラフを画像として保存(&G)"));
+    QMenu* file = NewFileMenu(this);
+    exportRunsAction = AddMenuItem(
+        file, QStringLiteral("試行一覧を保存(&R)..."), "ExportRunsMenu", [this] { ExportRuns(); });
+    exportSummaryAction = AddMenuItem(file, QStringLiteral("集計を保存(&S)..."),
+        "ExportSummaryMenu", [this] { ExportSummary(); });
     const std::array<const char*, AnalysisCharts::kChartCount> items { "差枚の分布(&D)...",
         "差枚の推移(&B)...", "設定別の機械割(&P)...", "設定別の勝率(&W)..." };
-    for (std::size_t c = 0; c < items.size(); ++c) {
-        const auto chart = static_cast<AnalysisCharts::Chart>(c);
-        exportChartActions[c] = images->addAction(
-            QString::fromUtf8(items[c]), this, [this, chart] { ExportChart(chart); });
-        exportChartActions[c]->setObjectName(QStringLiteral("ExportChartMenu%1").arg(c));
-    }
-    file->addSeparator();
-    file->addAction(QStringLiteral("閉じる(&C)"), this, &QWidget::close);
+    exportChartActions = AddChartMenuItems(file, this, items,
+        [this](std::size_t c) { ExportChart(static_cast<AnalysisCharts::Chart>(c)); });
 }
 
 void TAnalysisWindow::BuildControls()
 {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("ClientArea"));
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(BuildInputs());
-
-    auto* progressRow = new QHBoxLayout;
-    progressBar = new QProgressBar;
-    progressBar->setObjectName(QStringLiteral("ProgressBar"));
-    progressBar->setRange(0, 100);
-    progressBar->setTextVisible(true);
-    runsLabel = new QLabel;
-    runsLabel->setObjectName(QStringLiteral("ProgressRunsLabel"));
-    rateLabel = new QLabel;
-    rateLabel->setObjectName(QStringLiteral("ProgressRateLabel"));
-    remainingLabel = new QLabel;
-    remainingLabel->setObjectName(QStringLiteral("ProgressRemainingLabel"));
-    for (QLabel* label : { runsLabel, rateLabel, remainingLabel })
-        label->setMinimumWidth(130);
-    progressRow->addWidget(progressBar, 1);
-    progressRow->addWidget(runsLabel);
-    progressRow->addWidget(rateLabel);
-    progressRow->addWidget(remainingLabel);
-    layout->addLayout(progressRow);
+    QVBoxLayout* layout = NewClientArea(this);
+    inputs = new RunsInputBox(QStringLiteral("8000"), QStringLiteral("1000"));
+    layout->addWidget(inputs);
+    progress = new RunsProgressRow;
+    layout->addWidget(progress);
 
     outcomeLabel = new QLabel;
     outcomeLabel->setObjectName(QStringLiteral("OutcomeLabel"));
@@ -144,95 +94,17 @@ void TAnalysisWindow::BuildControls()
     payoutMeaningLabel->setWordWrap(true);
     layout->addWidget(payoutMeaningLabel);
     layout->addWidget(BuildResults(), 1);
-    setCentralWidget(client);
-
-    messagePanel = new QLabel;
-    messagePanel->setObjectName(QStringLiteral("MessagePanel"));
-    statusBar()->addWidget(messagePanel, 1);
+    messagePanel = NewMessagePanel(this, *runner);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &TAnalysisWindow::CancelAnalysis);
-}
-
-QWidget* TAnalysisWindow::BuildInputs()
-{
-    auto* box = new QGroupBox(QStringLiteral("条件"));
-    box->setObjectName(QStringLiteral("InputsBox"));
-    auto* grid = new QGridLayout(box);
-
-    playNumEdit = NewEdit(QStringLiteral("PlayNumEdit"), QStringLiteral("8000"), 80);
-    runsEdit = NewEdit(QStringLiteral("RunsEdit"), QStringLiteral("1000"), 80);
-    settingComboBox = new QComboBox;
-    settingComboBox->setObjectName(QStringLiteral("SettingComboBox"));
-    settingComboBox->setEditable(true);
-    settingComboBox->setInsertPolicy(QComboBox::NoInsert);
-    settingComboBox->addItems(
-        { "1", "2", "3", "4", "5", "6", "?", FromStd(kAllSettingsText), FromStd(kSettingMixText) });
-    settingComboBox->setCurrentText(FromStd(kAllSettingsText));
-    settingComboBox->setMinimumWidth(90);
-    seedEdit = NewEdit(QStringLiteral("SeedEdit"), QString(), 100);
-    seedEdit->setPlaceholderText(QStringLiteral("空欄: 時刻"));
-    usedSeedEdit = NewEdit(QStringLiteral("UsedSeedEdit"), QString(), 100);
-    usedSeedEdit->setReadOnly(true);
-    seedCopyButton = new QPushButton(QStringLiteral("コピー"));
-    seedCopyButton->setObjectName(QStringLiteral("SeedCopyButton"));
-    threadsEdit = NewEdit(QStringLiteral("ThreadsEdit"), QString::number(DefaultRunThreads()), 50);
-    startButton = new QPushButton(kStartText);
-    startButton->setObjectName(QStringLiteral("StartButton"));
-    startButton->setDefault(true);
-    startButton->setMinimumWidth(80);
-
-    int column = 0;
-    const auto add = [&](const QString& caption, QWidget* input) {
-        grid->addWidget(NewLabel(caption, input), 0, column++);
-        grid->addWidget(input, 0, column++);
-    };
-    add(QStringLiteral("Play数"), playNumEdit);
-    add(QStringLiteral("試行回数"), runsEdit);
-    add(QStringLiteral("設定"), settingComboBox);
-    add(QStringLiteral("シード"), seedEdit);
-    add(QStringLiteral("使用したシード"), usedSeedEdit);
-    grid->addWidget(seedCopyButton, 0, column++);
-    add(QStringLiteral("スレッド数"), threadsEdit);
-    grid->setColumnStretch(column++, 1);
-    grid->addWidget(startButton, 0, column);
-
-    auto* mixRow = new QHBoxLayout;
-    mixRow->addWidget(NewLabel(FromStd(kSettingMixText)));
-    for (std::size_t i = 0; i < weightEdits.size(); ++i) {
-        weightEdits[i]
-            = NewEdit(QStringLiteral("WeightEdit%1").arg(i + 1), QStringLiteral("1"), 50);
-        mixRow->addWidget(NewLabel(QStringLiteral("設定%1").arg(i + 1), weightEdits[i]));
-        mixRow->addWidget(weightEdits[i]);
-    }
-    presetComboBox = new QComboBox;
-    presetComboBox->setObjectName(QStringLiteral("PresetComboBox"));
-    for (const SettingMixPreset& preset : kSettingMixPresets)
-        presetComboBox->addItem(FromStd(preset.name));
-    mixRow->addSpacing(12);
-    mixRow->addWidget(NewLabel(QStringLiteral("配分の例"), presetComboBox));
-    mixRow->addWidget(presetComboBox);
-    mixRow->addStretch(1);
-    grid->addLayout(mixRow, 1, 0, 1, column + 1);
-
-    connect(startButton, &QPushButton::clicked, this, &TAnalysisWindow::StartButtonClick);
-    for (QLineEdit* input : { playNumEdit, runsEdit, seedEdit, threadsEdit })
-        connect(input, &QLineEdit::returnPressed, this, &TAnalysisWindow::StartAnalysis);
-    connect(settingComboBox->lineEdit(), &QLineEdit::returnPressed, this,
-        &TAnalysisWindow::StartAnalysis);
-    connect(
-        settingComboBox, &QComboBox::currentTextChanged, this, &TAnalysisWindow::SettingChanged);
-    connect(presetComboBox, &QComboBox::activated, this, &TAnalysisWindow::ApplyPreset);
-    connect(seedCopyButton, &QPushButton::clicked, this, &TAnalysisWindow::CopyUsedSeed);
-    SettingChanged();
-    return box;
+    connect(inputs, &RunsInputBox::StartClicked, this, &TAnalysisWindow::StartButtonClick);
+    connect(inputs, &RunsInputBox::StartRequested, this, &TAnalysisWindow::StartAnalysis);
 }
 
 QWidget* TAnalysisWindow::BuildResults()
 {
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("ResultsSplitter"));
-    splitter->setChildrenCollapsible(false);
+    QSplitter* splitter = NewResultsSplitter();
 
     summaryList = new ReportList(ReportList::Length::kShort, kAnalysisSummaryLongRunColumns,
         QStringLiteral("分析結果"), *listHost, splitter);
@@ -249,19 +121,13 @@ QWidget* TAnalysisWindow::BuildResults()
     }
     tabs->addTab(chartAreas[AnalysisCharts::kHistogram], QStringLiteral("差枚の分布"));
 
-    auto* bandPage = new QWidget;
-    auto* bandLayout = new QVBoxLayout(bandPage);
-    bandLayout->setContentsMargins(0, 4, 0, 0);
     auto* bandRow = new QHBoxLayout;
     bandGroupComboBox = new QComboBox;
     bandGroupComboBox->setObjectName(QStringLiteral("BandGroupComboBox"));
     bandGroupComboBox->setMinimumWidth(90);
-    bandRow->addWidget(NewLabel(QStringLiteral("表示する設定"), bandGroupComboBox));
-    bandRow->addWidget(bandGroupComboBox);
-    bandRow->addStretch(1);
-    bandLayout->addLayout(bandRow);
-    bandLayout->addWidget(chartAreas[AnalysisCharts::kBand], 1);
-    tabs->addTab(bandPage, QStringLiteral("差枚の推移"));
+    AddLabelled(bandRow, QStringLiteral("表示する設定"), bandGroupComboBox);
+    tabs->addTab(
+        NewChartPage(bandRow, { chartAreas[AnalysisCharts::kBand] }), QStringLiteral("差枚の推移"));
 
     auto* bySetting = new QWidget;
     bySetting->setObjectName(QStringLiteral("BySettingPage"));
@@ -322,36 +188,6 @@ QWidget* TAnalysisWindow::BuildResults()
     return splitter;
 }
 
-AnalysisInputTexts TAnalysisWindow::InputTexts() const
-{
-    AnalysisInputTexts texts;
-    texts.games = ToStd(playNumEdit->text());
-    texts.runs = ToStd(runsEdit->text());
-    texts.setting = ToStd(settingComboBox->currentText());
-    for (std::size_t i = 0; i < weightEdits.size(); ++i)
-        texts.weights[i] = ToStd(weightEdits[i]->text());
-    texts.seed = ToStd(seedEdit->text());
-    texts.threads = ToStd(threadsEdit->text());
-    return texts;
-}
-
-void TAnalysisWindow::SettingChanged()
-{
-    const bool mix = settingComboBox->currentText() == FromStd(kSettingMixText);
-    for (QLineEdit* edit : weightEdits)
-        edit->setEnabled(mix && !IsBusy());
-    presetComboBox->setEnabled(mix && !IsBusy());
-}
-
-void TAnalysisWindow::ApplyPreset(int preset)
-{
-    if (preset < 0 || preset >= static_cast<int>(kSettingMixPresets.size()))
-        return;
-    const auto& weights = kSettingMixPresets[static_cast<std::size_t>(preset)].weights;
-    for (std::size_t i = 0; i < weights.size(); ++i)
-        weightEdits[i]->setText(QString::number(weights[i]));
-}
-
 void TAnalysisWindow::StartButtonClick()
 {
     if (IsBusy())
@@ -370,13 +206,10 @@ void TAnalysisWindow::StartAnalysis()
     static std::optional<std::uint32_t> lastClockSeed;
     const std::uint32_t clockSeed
         = ClockSeed(static_cast<std::uint32_t>(std::time(nullptr)), lastClockSeed);
-    const auto checked = CheckAnalysisInputs(InputTexts(), clockSeed, SystemAvailableMemory());
+    const auto checked = CheckAnalysisInputs(inputs->Texts(), clockSeed, SystemAvailableMemory());
     if (const auto* rejection = std::get_if<AnalysisInputRejection>(&checked)) {
         // Nothing changes: the results shown stay.
-        if (rejection->kind == AnalysisInputRejection::Kind::NotInteger)
-            dialogs.ShowGeneralError(this, GeneralErrorText(FromStd(rejection->message)));
-        else
-            dialogs.ShowInputError(this, FromStd(rejection->message));
+        ShowRunsInputRejection(dialogs, this, *rejection);
         return;
     }
     const auto& request = std::get<AnalysisRequest>(checked);
@@ -386,7 +219,7 @@ void TAnalysisWindow::StartAnalysis()
     ClearOutcome();
     totalRows = AnalysisRowCount(request);
     games = request.games;
-    usedSeedEdit->setText(QString::number(request.seed));
+    inputs->ShowUsedSeed(request.seed);
     clock.start();
     runner->Start(
         { kRunningText, kFailedText, true, [this] { ShowProgress(); }, {} },
@@ -397,35 +230,26 @@ void TAnalysisWindow::StartAnalysis()
 
 void TAnalysisWindow::CancelAnalysis()
 {
+    // 中止 can be asked once: the button waits, disabled, for the analysis to stop.
     if (runner->Cancel())
-        startButton->setEnabled(false);
+        inputs->SetBusy(true, false);
 }
 
 void TAnalysisWindow::SetBusy(bool busy)
 {
-    for (QWidget* input : std::initializer_list<QWidget*> {
-             playNumEdit, runsEdit, settingComboBox, seedEdit, threadsEdit })
-        input->setEnabled(!busy);
-    startButton->setText(busy ? kCancelText : kStartText);
-    startButton->setEnabled(!busy || runner->CanCancel());
-    SettingChanged();
+    inputs->SetBusy(busy, runner->CanCancel());
     const bool results = !busy && shown && !shown->result.rows.empty();
     exportRunsAction->setEnabled(results);
     exportSummaryAction->setEnabled(results);
     for (QAction* action : exportChartActions)
         action->setEnabled(results);
-    seedCopyButton->setEnabled(!usedSeedEdit->text().isEmpty());
 }
 
 void TAnalysisWindow::ShowProgress()
 {
     const RunsControl& control = runner->Control().Runs();
-    const AnalysisProgressTexts texts = DescribeAnalysisProgress(control.runsDone.load(), totalRows,
-        control.gamesDone.load(), games, static_cast<double>(clock.elapsed()) / 1000);
-    progressBar->setValue(texts.percent);
-    runsLabel->setText(FromStd(texts.runs));
-    rateLabel->setText(FromStd(texts.rate));
-    remainingLabel->setText(FromStd(texts.remaining));
+    progress->Show(control.runsDone.load(), totalRows, control.gamesDone.load(), games,
+        static_cast<double>(clock.elapsed()) / 1000, false);
     if (control.runsDone.load() >= totalRows)
         SetMessage(kComputingText);
 }
@@ -467,13 +291,9 @@ void TAnalysisWindow::ShowOutcome(std::shared_ptr<const AnalysisOutcome> outcome
     ShowBandGroup(bandGroupComboBox->currentIndex());
 
     const RunsControl& control = runner->Control().Runs();
-    const AnalysisProgressTexts texts = DescribeAnalysisProgress(
-        control.runsDone.load(), totalRows, control.gamesDone.load(), games, shown->seconds);
-    progressBar->setValue(texts.percent);
-    runsLabel->setText(FromStd(texts.runs));
-    rateLabel->setText(FromStd(texts.rate));
-    remainingLabel->clear();
-    usedSeedEdit->setText(QString::number(result.request.seed));
+    progress->Show(
+        control.runsDone.load(), totalRows, control.gamesDone.load(), games, shown->seconds, true);
+    inputs->ShowUsedSeed(result.request.seed);
     outcomeLabel->setText(FromStd(AnalysisOutcomeText(result, shown->seconds)));
     payoutMeaningLabel->setText(FromStd(PayoutMeaningText(result.request.games)));
     QPalette palette = outcomeLabel->palette();
@@ -492,10 +312,7 @@ void TAnalysisWindow::ClearOutcome()
     bandGroupComboBox->blockSignals(false);
     outcomeLabel->clear();
     payoutMeaningLabel->clear();
-    progressBar->setValue(0);
-    runsLabel->clear();
-    rateLabel->clear();
-    remainingLabel->clear();
+    progress->Clear();
     shown.reset();
 }
 

@@ -22,14 +22,11 @@ class QAbstractItemView;
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QTabWidget;
-class QTimer;
-class QTreeView;
 class RunViewer;
 class ReportList;
+class RunsInputBox;
+class RunsProgressRow;
 struct ReportListHost;
 
 // The analysis window ("分析 - Zoruravuv"): many runs of one Play数 on every core, their summary
@@ -56,11 +53,9 @@ public:
     // main window).
     void ShowRunInMainWindow(int row);
     void SortRuns(int column, Qt::SortOrder order);
-    void ApplyPreset(int preset);
     void ExportRuns();
     void ExportSummary();
     void ExportChart(AnalysisCharts::Chart chart);
-    void CopyUsedSeed();
 
     // What the window shows, for tests.
     // Whether a command (an analysis, an export or a replay) runs.
@@ -86,10 +81,7 @@ protected:
 private:
     void BuildMenus();
     void BuildControls();
-    QWidget* BuildInputs();
     QWidget* BuildResults();
-    AnalysisInputTexts InputTexts() const;
-    void SettingChanged();
     // While a command runs the inputs are disabled and the start button is 中止.
     void SetBusy(bool busy);
     void ShowProgress();
@@ -121,20 +113,8 @@ private:
     ExportDialogState summaryExport;
     ChartExport chartExport;
 
-    QLineEdit* playNumEdit;
-    QLineEdit* runsEdit;
-    QComboBox* settingComboBox;
-    std::array<QLineEdit*, 6> weightEdits {};
-    QComboBox* presetComboBox;
-    QLineEdit* seedEdit;
-    QLineEdit* usedSeedEdit;
-    QPushButton* seedCopyButton;
-    QLineEdit* threadsEdit;
-    QPushButton* startButton;
-    QProgressBar* progressBar;
-    QLabel* runsLabel;
-    QLabel* rateLabel;
-    QLabel* remainingLabel;
+    RunsInputBox* inputs;
+    RunsProgressRow* progress;
     QLabel* outcomeLabel;
     // What the 機械割 shown is: runs of the Play数 from a reset, not the long run.
     QLabel* payoutMeaningLabel;
@@ -145,7 +125,7 @@ private:
     QLabel* messagePanel;
     QAction* exportRunsAction;
     QAction* exportSummaryAction;
-    std::array<QAction*, AnalysisCharts::kChartCount> exportChartActions {};
+    std::vector<QAction*> exportChartActions;
     std::unique_ptr<AnalysisCharts> charts;
     std::array<QWidget*, AnalysisCharts::kChartCount> chartAreas {};
 };

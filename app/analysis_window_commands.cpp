@@ -4,19 +4,18 @@
 #include "analysis/summary_texts.h"
 #include "app/analysis_window.h"
 #include "app/export_files.h"
+#include "app/file_export.h"
 #include "app/message_texts.h"
 #include "app/qt_text.h"
 #include "app/run_viewer.h"
+#include "app/window_parts.h"
 #include "runs/replay.h"
 #include "simulation/memory_budget.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QLayout>
-#include <QLineEdit>
-#include <QMenu>
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <optional>
@@ -33,19 +32,9 @@ constexpr std::array<const char*, AnalysisCharts::kChartCount> kChartFileNames {
 
 } // namespace
 
-void TAnalysisWindow::CopyUsedSeed()
-{
-    if (!usedSeedEdit->text().isEmpty())
-        QApplication::clipboard()->setText(usedSeedEdit->text());
-}
-
 void TAnalysisWindow::ShowChartMenu(AnalysisCharts::Chart chart, const QPoint& globalPosition)
 {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("ChartMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(exportChartActions[chart]);
-    menu->popup(globalPosition);
+    PopUpChartMenu(this, exportChartActions[chart], globalPosition);
 }
 
 void TAnalysisWindow::ExportRuns()
@@ -101,20 +90,13 @@ void TAnalysisWindow::ExportSummary()
 void TAnalysisWindow::ExportOutcome(ExportDialogState& state, const QString& name,
     std::function<std::optional<std::string>(const AnalysisOutcome&, const std::string&)> write)
 {
-    if (!shown || IsBusy()) {
+    if (!shown) {
         QApplication::beep();
         return;
     }
-    state.fileName = ProposedExportName(state, name);
-    if (!dialogs.RunExportDialog(this, state))
-        return;
-    runner->Start(
-        { kExportingText, kExportFailedText, false, {}, {} },
-        [outcome = shown, path = PathToStd(state.fileName), write = std::move(write)](
-            JobControl&) { return write(*outcome, path); },
-        [this](const std::optional<std::string>& failure) {
-            SetMessage(failure ? FromStd(*failure) : kExportedText);
-        });
+    StartFileExport(*runner, dialogs, this, state, name,
+        [outcome = shown, write = std::move(write)](
+            const std::string& path) { return write(*outcome, path); });
 }
 
 void TAnalysisWindow::ExportChart(AnalysisCharts::Chart chart)

@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 #include "app/message_texts.h"
 #include "app/qt_text.h"
+#include "runs/runs_request.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -49,8 +48,7 @@ RunsInputBox::RunsInputBox(const QString& games, const QString& runs, QWidget* p
     seedCopyButton = new QPushButton(QStringLiteral("コピー"));
     seedCopyButton->setObjectName(QStringLiteral("SeedCopyButton"));
     seedCopyButton->setEnabled(false);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    threadsEdit = Edit("ThreadsEdit", QString::number(cores), 50);
+    threadsEdit = Edit("ThreadsEdit", QString::number(DefaultRunThreads()), 50);
     startButton = new QPushButton(kStartText);
     startButton->setObjectName(QStringLiteral("StartButton"));
     startButton->setDefault(true);

@@ -14,9 +14,9 @@ class QPushButton;
 
 // The boxes a window that plays many runs asks them with, in one group box "条件": Play数,
 // 試行回数, 設定 (1 to 6, ?, 全設定, 設定配分 with its six weights and their presets), シード with
-// the seed used and a button that copies it, スレッド数 (all cores at first), and the start
-// button (開始; 中止 while the runs play). The window adds its own rows below (Grid, RowCount)
-// and reads the texts as typed; the core checks them.
+// the seed used and a button that copies it, スレッド数 (every core, up to the runs' limit, at
+// first), and the start button (開始; 中止 while the runs play). The window adds its own rows below
+// (Grid, RowCount) and reads the texts as typed; the core checks them.
 class RunsInputBox : public QGroupBox
 {
     Q_OBJECT

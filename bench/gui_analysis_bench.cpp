@@ -5,10 +5,10 @@
 #include "app/analysis_window.h"
 #include "app/main_form.h"
 #include "bench/gui_bench_support.h"
+#include "bench/gui_pass_probe.h"
 #include "chart/analysis_charts.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -21,7 +21,6 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -34,69 +33,20 @@ void BM_AnalysisWindow80M(benchmark::State& state)
 {
     BenchApplication();
     BenchDialogs dialogs;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    double toResultsMs = 0;
-    double toChartsMs = 0;
-    double longestGapMs = 0;
-    double longestEndMs = 0;
-    double ticks = 0;
+    WindowPassTimes times;
     for (auto _ : state) {
         TAnalysisWindow window(dialogs, nullptr);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.findChild<QLineEdit*>("PlayNumEdit")->setText("8000");
-        window.findChild<QLineEdit*>("RunsEdit")->setText("10000");
-        window.findChild<QComboBox*>("SettingComboBox")->setCurrentText("6");
-        window.findChild<QLineEdit*>("SeedEdit")->setText("1");
-        window.findChild<QLineEdit*>("ThreadsEdit")->setText(QString::number(cores));
-        window.show();
-        QApplication::processEvents();
-
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        qint64 longestEnd = 0;
-        int count = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            if (now - last > longest) {
-                longest = now - last;
-                longestEnd = now;
-            }
-            last = now;
-            ++count;
-        });
-        QEventLoop loop;
-        qint64 results = 0;
-        QObject::connect(&window, &TAnalysisWindow::CommandFinished, [&] {
-            results = clock.elapsed();
-            // The tick after the results are shown closes the measurement.
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        });
-        clock.start();
-        tick.start();
-        window.StartAnalysis();
-        loop.exec();
-        tick.stop();
-        const qint64 ticked = clock.elapsed();
-        for (std::size_t c = 0; c < AnalysisCharts::kChartCount; ++c)
-            benchmark::DoNotOptimize(
-                window.Charts()->Widget(static_cast<AnalysisCharts::Chart>(c))->grab());
-        // The charts were drawn after the closing tick; that wait is not the window's.
-        toChartsMs = static_cast<double>(results + clock.elapsed() - ticked);
-        toResultsMs = static_cast<double>(results);
-        longestGapMs = static_cast<double>(longest);
-        longestEndMs = static_cast<double>(longestEnd);
-        ticks = count;
+        TypeRunsInputs(window, "8000", "10000", "6", "1", BenchCores());
+        times = TimeWindowPass(
+            window, [&] { window.StartAnalysis(); },
+            [&] {
+                for (std::size_t c = 0; c < AnalysisCharts::kChartCount; ++c)
+                    benchmark::DoNotOptimize(
+                        window.Charts()->Widget(static_cast<AnalysisCharts::Chart>(c))->grab());
+            });
     }
-    state.counters["start_to_results_ms"] = toResultsMs;
-    state.counters["start_to_charts_ms"] = toChartsMs;
-    state.counters["longest_gap_ms"] = longestGapMs;
-    // When the longest gap ended: before start_to_results_ms it fell while the workers played.
-    state.counters["longest_gap_end_ms"] = longestEndMs;
-    state.counters["ticks"] = ticks;
+    ReportWindowPass(state, times);
 }
 BENCHMARK(BM_AnalysisWindow80M)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
@@ -135,11 +85,7 @@ void BM_CloseAnalysisWindowsMidRun(benchmark::State& state)
         std::vector<QPointer<TAnalysisWindow>> windows;
         for (int i = 0; i < count; ++i) {
             auto* window = new TAnalysisWindow(dialogs, nullptr);
-            window->findChild<QLineEdit*>("PlayNumEdit")->setText("8000");
-            window->findChild<QLineEdit*>("RunsEdit")->setText("100000");
-            window->findChild<QComboBox*>("SettingComboBox")->setCurrentText("6");
-            window->findChild<QLineEdit*>("SeedEdit")->setText(QString::number(i + 1));
-            window->findChild<QLineEdit*>("ThreadsEdit")->setText("2");
+            TypeRunsInputs(*window, "8000", "100000", "6", QString::number(i + 1), 2);
             window->show();
             window->StartAnalysis();
             windows.emplace_back(window);
@@ -235,7 +181,7 @@ std::shared_ptr<const AnalysisChartFeeds> Feeds(std::int32_t runs)
     request.runs = runs;
     request.plan.kind = SettingPlan::Kind::Hidden;
     request.seed = 7;
-    request.threads = static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    request.threads = BenchCores();
     RunsControl control;
     const AnalysisResult result = RunAnalysis(request, control);
     auto feeds = std::make_shared<const AnalysisChartFeeds>(

@@ -3,28 +3,18 @@
 // 1921-point curves drawn.
 #include "app/expected_window.h"
 #include "bench/gui_bench_support.h"
+#include "bench/gui_pass_probe.h"
 #include "chart/curve_chart.h"
 #include "chart/grouped_bar_chart.h"
 #include "expected/expected_feeds.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QLineEdit>
 #include <QPixmap>
-#include <QTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <thread>
 
 namespace {
-
-std::int32_t Cores()
-{
-    return static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 // Play数 8,000 × 試行回数 state.range(0) at all settings on every core: from 開始 until the
 // results are on the window and each of the three charts has been drawn. A 5 ms timer on the
@@ -34,68 +24,21 @@ void BM_ExpectedWindowPass(benchmark::State& state)
 {
     BenchApplication();
     BenchDialogs dialogs;
-    double toResultsMs = 0;
-    double toChartsMs = 0;
-    double longestGapMs = 0;
-    double longestEndMs = 0;
-    double ticks = 0;
+    WindowPassTimes times;
     for (auto _ : state) {
         TExpectedValueWindow window(dialogs);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.findChild<QLineEdit*>("PlayNumEdit")->setText("8000");
-        window.findChild<QLineEdit*>("RunsEdit")->setText(QString::number(state.range(0)));
-        window.findChild<QComboBox*>("SettingComboBox")->setCurrentText(QStringLiteral("全設定"));
-        window.findChild<QLineEdit*>("SeedEdit")->setText("1");
-        window.findChild<QLineEdit*>("ThreadsEdit")->setText(QString::number(Cores()));
-        window.show();
-        QApplication::processEvents();
-
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        qint64 longestEnd = 0;
-        int count = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(5);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            if (now - last > longest) {
-                longest = now - last;
-                longestEnd = now;
-            }
-            last = now;
-            ++count;
-        });
-        QEventLoop loop;
-        qint64 results = 0;
-        QObject::connect(&window, &TExpectedValueWindow::CommandFinished, [&] {
-            results = clock.elapsed();
-            // The tick after the results are shown closes the measurement.
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        });
-        clock.start();
-        tick.start();
-        window.StartPass();
-        loop.exec();
-        tick.stop();
-        const qint64 ticked = clock.elapsed();
-        for (std::size_t c = 0; c < TExpectedValueWindow::kChartCount; ++c)
-            benchmark::DoNotOptimize(
-                window.ChartWidget(static_cast<TExpectedValueWindow::Chart>(c))->grab());
-        // The charts were drawn after the closing tick; that wait is not the window's.
-        toChartsMs = static_cast<double>(results + clock.elapsed() - ticked);
-        toResultsMs = static_cast<double>(results);
-        longestGapMs = static_cast<double>(longest);
-        longestEndMs = static_cast<double>(longestEnd);
-        ticks = count;
+        TypeRunsInputs(window, "8000", QString::number(state.range(0)), QStringLiteral("全設定"),
+            "1", BenchCores());
+        times = TimeWindowPass(
+            window, [&] { window.StartPass(); },
+            [&] {
+                for (std::size_t c = 0; c < TExpectedValueWindow::kChartCount; ++c)
+                    benchmark::DoNotOptimize(
+                        window.ChartWidget(static_cast<TExpectedValueWindow::Chart>(c))->grab());
+            });
     }
-    state.counters["start_to_results_ms"] = toResultsMs;
-    state.counters["start_to_charts_ms"] = toChartsMs;
-    state.counters["longest_gap_ms"] = longestGapMs;
-    // When the longest gap ended: before start_to_results_ms it fell while the workers played.
-    state.counters["longest_gap_end_ms"] = longestEndMs;
-    state.counters["ticks"] = ticks;
+    ReportWindowPass(state, times);
 }
 BENCHMARK(BM_ExpectedWindowPass)
     ->Arg(2000)
@@ -114,7 +57,7 @@ const ExpectedValueFigures& Figures()
         request.runs = 2000;
         request.plan.kind = SettingPlan::Kind::All;
         request.seed = 1;
-        request.threads = Cores();
+        request.threads = BenchCores();
         RunsControl control;
         const ExpectedValueResult result = RunExpectedValue(request, control);
         return ComputeExpectedValueFigures(result.sums, request.stretches, kDefaultExchange);

@@ -6,6 +6,7 @@
 // lets go.
 #include "app/main_form.h"
 #include "bench/gui_bench_support.h"
+#include "bench/gui_pass_probe.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,36 +35,6 @@ double ResidentMegabytes()
         / (1024.0 * 1024.0);
 }
 
-// The longest gap between the ticks of a timer, and when it ended.
-struct Gaps
-{
-    explicit Gaps(QTimer& timer)
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
-    }
-    void Start()
-    {
-        clock.start();
-        last = 0;
-        longest = 0;
-        longestEnd = 0;
-    }
-    void Tick()
-    {
-        const qint64 now = clock.elapsed();
-        if (now - last > longest) {
-            longest = now - last;
-            longestEnd = now;
-        }
-        last = now;
-    }
-
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    qint64 longestEnd = 0;
-};
-
 void BM_LongestGapDuringARun(benchmark::State& state)
 {
     BenchApplication();
@@ -90,8 +61,8 @@ void BM_LongestGapDuringARun(benchmark::State& state)
         }
         QTimer probe;
         probe.setInterval(kProbeMs);
-        Gaps gaps(probe);
-        Gaps ticks(*form.findChild<QTimer*>("Timer1"));
+        TickGaps gaps(probe);
+        TickGaps ticks(*form.findChild<QTimer*>("Timer1"));
         // The tick after the results are on the window closes the measurement.
         QObject::connect(&form, &TMainForm::CommandFinished, [&] {
             toResultsMs = static_cast<double>(clock.elapsed());
