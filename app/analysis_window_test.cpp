@@ -553,7 +553,8 @@ void AnalysisWindowTest::exportsRoundTrip()
     window.Runner().SetCancelPoint({ .rows = 1000 });
     dialogs.exportAnswers << std::pair { folder.filePath("many.tsv"), 0 };
     window.ExportRuns();
-    QVERIFY(window.Runner().CanCancel());
+    // The worker may have reached its cancel point already: the command is one 中止 stops.
+    QVERIFY(window.Runner().IsCancellable());
     QVERIFY(exported.wait(60000));
     QCOMPARE(window.MessageText(), QStringLiteral("エクスポートを中止しました。"));
     QVERIFY(!QFileInfo::exists(folder.filePath("many.tsv")));

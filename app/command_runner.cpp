@@ -78,10 +78,7 @@ bool CommandRunner::StartWork(
     return true;
 }
 
-bool CommandRunner::CanCancel() const
-{
-    return busy && current.cancellable && !jobControl->CancelRequested();
-}
+bool CommandRunner::CanCancel() const { return IsCancellable() && !jobControl->CancelRequested(); }
 
 bool CommandRunner::Cancel()
 {

@@ -110,6 +110,8 @@ public:
     bool IsBusy() const { return busy; }
     // Whether the running command shows its progress.
     bool ShowsProgress() const { return busy && current.progress; }
+    // Whether the running command is one that 中止 stops, asked to stop or not.
+    bool IsCancellable() const { return busy && current.cancellable; }
     // Whether 中止 would stop the running command now.
     bool CanCancel() const;
     // 中止: asks the running command to stop, if it can be stopped and has not been asked yet,

@@ -186,6 +186,7 @@ private slots:
             Plain(false), [](JobControl& control) { return control.CancelRequested(); },
             [](bool) {}));
         QVERIFY(!runner.CanCancel());
+        QVERIFY(!runner.IsCancellable());
         QVERIFY(!runner.Cancel());
         QVERIFY(WaitIdle(runner));
 
@@ -197,6 +198,7 @@ private slots:
         QVERIFY(runner.CanCancel());
         QVERIFY(runner.Cancel());
         QVERIFY(!runner.CanCancel());
+        QVERIFY(runner.IsCancellable()); // still the command 中止 stops, asked once
         QVERIFY(!runner.Cancel()); // asked once
         QVERIFY(WaitIdle(runner));
         QVERIFY(cancelledSeen);

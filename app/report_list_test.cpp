@@ -228,7 +228,8 @@ private slots:
         }));
         w.dialogs.exportAnswers = { { folder.filePath("big.csv"), 0 } };
         w.list->Export();
-        QVERIFY(w.runner.CanCancel());
+        // The worker may have reached its cancel point already: the command is one 中止 stops.
+        QVERIFY(w.runner.IsCancellable());
         QVERIFY(w.WaitIdle());
         QCOMPARE(w.message, QStringLiteral("エクスポートを中止しました。"));
         QVERIFY(!QFileInfo::exists(folder.filePath("big.csv")));

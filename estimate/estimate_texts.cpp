@@ -154,8 +154,10 @@ AccuracyChart AccuracyChartOf(const SettingModel& model, std::int32_t games, boo
             { x, 100 * (hazureKnown ? p.topWithHazure : p.topWithoutHazure) });
         chart.high4.points.push_back(
             { x, 100 * (hazureKnown ? p.high4WithHazure : p.high4WithoutHazure) });
-        chart.historyTop.points.push_back({ x, 100 * p.topWithHistory });
-        chart.historyHigh4.points.push_back({ x, 100 * p.high4WithHistory });
+        chart.historyTop.points.push_back(
+            { x, 100 * (hazureKnown ? p.topWithHistoryHazure : p.topWithHistory) });
+        chart.historyHigh4.points.push_back(
+            { x, 100 * (hazureKnown ? p.high4WithHistoryHazure : p.high4WithHistory) });
     }
     chart.maxGames = model.accuracy.empty() ? 0.0 : model.accuracy.back().games;
     chart.markGames = std::clamp(static_cast<double>(games), 0.0, chart.maxGames);

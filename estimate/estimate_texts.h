@@ -44,7 +44,8 @@ IntervalChartFeed EmptyPosteriorBars();
 
 // The accuracy curve "何ゲーム回せば判別できるか": two lines in percent against games, for
 // the estimate with or without the 純ハズレ count, and a mark at the current games; and the
-// same two lines for the estimate from the bonus history (counted from the reset).
+// same two lines for the estimate from the bonus history (counted from the reset, with the
+// 純ハズレ count when it is known).
 struct AccuracyChart
 {
     CurveFeed top; // "設定的中率"

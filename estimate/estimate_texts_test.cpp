@@ -109,9 +109,9 @@ TEST(EstimateTexts, FeedsThePosteriorBars)
 TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
 {
     SettingModel model;
-    model.accuracy = { { 500, 0.20, 0.18, 0.60, 0.55, 0.19, 0.58 },
-        { 1000, 0.30, 0.22, 0.70, 0.60, 0.26, 0.65 },
-        { 1500, 0.40, 0.30, 0.80, 0.66, 0.35, 0.72 } };
+    model.accuracy = { { 500, 0.20, 0.18, 0.60, 0.55, 0.19, 0.58, 0.21, 0.61 },
+        { 1000, 0.30, 0.22, 0.70, 0.60, 0.26, 0.65, 0.25, 0.69 },
+        { 1500, 0.40, 0.30, 0.80, 0.66, 0.35, 0.72, 0.375, 0.75 } };
     struct Case
     {
         std::int32_t games;
@@ -137,10 +137,10 @@ TEST(EstimateTexts, MarksTheCurrentGamesOnTheAccuracyCurve)
         ASSERT_EQ(chart.top.points.size(), 3u);
         EXPECT_EQ(chart.top.points[1], (CurvePoint { 1000, c.hazure ? 30.0 : 22.0 }));
         EXPECT_EQ(chart.high4.points[2], (CurvePoint { 1500, c.hazure ? 80.0 : 66.0 }));
-        // The history's lines do not depend on the 純ハズレ count.
+        // The history's lines: with the 純ハズレ count when it is known, as the counts' lines.
         ASSERT_EQ(chart.historyTop.points.size(), 3u);
-        EXPECT_EQ(chart.historyTop.points[1], (CurvePoint { 1000, 26.0 }));
-        EXPECT_EQ(chart.historyHigh4.points[2], (CurvePoint { 1500, 72.0 }));
+        EXPECT_EQ(chart.historyTop.points[1], (CurvePoint { 1000, c.hazure ? 25.0 : 26.0 }));
+        EXPECT_EQ(chart.historyHigh4.points[2], (CurvePoint { 1500, c.hazure ? 75.0 : 72.0 }));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "estimate/count_runs.h"
 #include "estimate/history_calibration.h"
+#include "estimate/history_hazure.h"
 #include "estimate/model_fit.h"
 #include "estimate/setting_estimate.h"
 #include "runs/parallel_runs.h"
@@ -175,41 +176,68 @@ bool MeasureAccuracy(SettingModel& model, const CountedRuns& curve, std::int32_t
         const auto share = [&](std::size_t bit) {
             return static_cast<double>(hits[bit]) / static_cast<double>(curve.Rows());
         };
-        model.accuracy[j] = { curve.checkpoints[j], share(0), share(2), share(1), share(3), 0, 0 };
+        model.accuracy[j]
+            = { curve.checkpoints[j], share(0), share(2), share(1), share(3), 0, 0, 0, 0 };
     }
     return true;
 }
 
 // Plays the curve's runs again, each setting on each run index, and judges every row at every
-// checkpoint by its bonus history from the reset (exact, so no model is needed).
+// checkpoint by its bonus history from the reset, alone and with the 純ハズレ counted over the
+// same games (both exact, so no model is needed).
 bool MeasureHistoryAccuracy(SettingModel& model, const ModelRequest& request,
     const std::vector<std::int32_t>& checkpoints, RunsControl& control,
     const std::function<void()>& whileWaiting)
 {
     const std::size_t width = checkpoints.size();
     const std::size_t rows = static_cast<std::size_t>(request.curveRuns) * kSettingCount;
-    // Per row and checkpoint, two bits: top and high4 right.
+    // Per row and checkpoint, four bits: top and high4 right by the history, then by the history
+    // with 純ハズレ.
     std::vector<unsigned char> right(rows * width);
     const HistoryLaws& laws = ShippedHistoryLaws();
+    const HistoryHazureLaws& hazureLaws = ShippedHistoryHazureLaws();
     const SettingPlan plan = AllSettings();
     const auto judge = [&](std::int64_t row, std::int32_t) {
         const auto r = static_cast<std::size_t>(row);
         const auto setting = static_cast<std::int32_t>(r % kSettingCount + 1);
+        const auto rightBits = [setting](const std::optional<SettingEstimate>& e) {
+            // A history no setting can show (none the machine plays) is judged wrong.
+            if (!e)
+                return 0;
+            const auto* const top = std::max_element(e->probability.begin(), e->probability.end());
+            const bool topRight = top - e->probability.begin() == setting - 1;
+            const bool high4Right = (e->high4 >= 0.5) == (setting >= 4);
+            return (topRight ? 1 : 0) | (high4Right ? 2 : 0);
+        };
         Slot slot = RunMachine(
             request.seed, kCurveFirstRun + row / static_cast<std::int64_t>(kSettingCount));
         StartRun(slot, plan, setting);
-        PlayHistoryRun(slot, laws, HistoryStart::Reset, 0, checkpoints,
-            [&](std::size_t j, const HistoryCheckpoint& at) {
+        struct Seen
+        {
+            std::size_t bonuses = 0;
+            std::int32_t trailingGames = 0;
+            std::int32_t hazure = 0;
+        };
+        std::vector<Seen> seen(width);
+        const std::vector<HistoryBonus> bonuses = PlayHistoryRun(slot, laws, HistoryStart::Reset, 0,
+            checkpoints, [&](std::size_t j, const HistoryCheckpoint& at) {
                 const std::optional<SettingEstimate> e
                     = HistoryPosterior(at.history->LogLikelihoods(at.trailingGames), kEqualPrior);
                 assert(e);
-                const auto* const top
-                    = std::max_element(e->probability.begin(), e->probability.end());
-                const bool topRight = top - e->probability.begin() == setting - 1;
-                const bool high4Right = (e->high4 >= 0.5) == (setting >= 4);
-                right[r * width + j]
-                    = static_cast<unsigned char>((topRight ? 1 : 0) | (high4Right ? 2 : 0));
+                right[r * width + j] = static_cast<unsigned char>(rightBits(e));
+                seen[j] = { at.bonuses, at.trailingGames, at.counts.hazure };
             });
+        // One pass over the run's bonuses serves every checkpoint: it carries the 純ハズレ totals
+        // up to the last one's.
+        HistoryHazureForward forward(laws, hazureLaws, seen.back().hazure);
+        std::size_t added = 0;
+        for (std::size_t j = 0; j < width; ++j) {
+            for (; added < seen[j].bonuses; ++added)
+                forward.Add(bonuses[added]);
+            const std::optional<SettingEstimate> e = HistoryPosterior(
+                forward.LogLikelihoods(seen[j].trailingGames, seen[j].hazure), kEqualPrior);
+            right[r * width + j] |= static_cast<unsigned char>(rightBits(e) << 2);
+        }
         control.gamesDone.fetch_add(slot.normalGames, std::memory_order_relaxed);
         return true;
     };
@@ -218,13 +246,18 @@ bool MeasureHistoryAccuracy(SettingModel& model, const ModelRequest& request,
         return false;
     assert(model.accuracy.size() == width);
     for (std::size_t j = 0; j < width; ++j) {
-        std::array<std::int64_t, 2> hits {};
+        std::array<std::int64_t, 4> hits {};
         for (std::size_t r = 0; r < rows; ++r)
             for (std::size_t bit = 0; bit < hits.size(); ++bit)
                 hits[bit] += (right[r * width + j] >> bit) & 1;
-        model.accuracy[j].topWithHistory = static_cast<double>(hits[0]) / static_cast<double>(rows);
-        model.accuracy[j].high4WithHistory
-            = static_cast<double>(hits[1]) / static_cast<double>(rows);
+        const auto share = [&](std::size_t bit) {
+            return static_cast<double>(hits[bit]) / static_cast<double>(rows);
+        };
+        SettingModel::AccuracyPoint& point = model.accuracy[j];
+        point.topWithHistory = share(0);
+        point.high4WithHistory = share(1);
+        point.topWithHistoryHazure = share(2);
+        point.high4WithHistoryHazure = share(3);
     }
     return true;
 }

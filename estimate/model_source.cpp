@@ -76,13 +76,14 @@ std::string SettingModelSource(const SettingModel& model)
     }
     text += "};\n\n// Games, then the share of runs judged right: most probable setting with and "
             "without 純ハズレ,\n// 設定4以上 with and without 純ハズレ, then both from the bonus "
-            "history.\n"
+            "history, then both from\n// the bonus history with 純ハズレ.\n"
             "const SettingModel::AccuracyPoint kAccuracy[] = {\n";
     for (const SettingModel::AccuracyPoint& a : model.accuracy)
         text += "    { " + std::to_string(a.games) + ", " + Number(a.topWithHazure) + ", "
             + Number(a.topWithoutHazure) + ", " + Number(a.high4WithHazure) + ", "
             + Number(a.high4WithoutHazure) + ", " + Number(a.topWithHistory) + ", "
-            + Number(a.high4WithHistory) + " },\n";
+            + Number(a.high4WithHistory) + ", " + Number(a.topWithHistoryHazure) + ", "
+            + Number(a.high4WithHistoryHazure) + " },\n";
     text += "};\n\n} // namespace\n\n"
             "const SettingModel& ShippedSettingModel()\n{\n"
             "    static const SettingModel model = [] {\n"

@@ -27,7 +27,8 @@ struct SettingModel
     // How often the estimate judges right after `games` normal games, for the equal prior:
     // the share of runs whose most probable setting is the one played, and whose P(設定4以上)
     // of at least 0.5 agrees with a setting of 4 or more; with and without the 純ハズレ count,
-    // and from the bonus history (counted from the reset) on the same runs.
+    // and from the bonus history (counted from the reset), alone and with the 純ハズレ count,
+    // on the same runs.
     struct AccuracyPoint
     {
         std::int32_t games = 0;
@@ -37,6 +38,8 @@ struct SettingModel
         double high4WithoutHazure = 0;
         double topWithHistory = 0;
         double high4WithHistory = 0;
+        double topWithHistoryHazure = 0;
+        double high4WithHistoryHazure = 0;
 
         bool operator==(const AccuracyPoint&) const = default;
     };
