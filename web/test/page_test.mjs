@@ -815,6 +815,8 @@ try {
       await TypeHistory(page, "B123,R45,B1,B310,R802,B96,B2,B1411,R388,B57,B640,B233");
       await TypeInto(page, "history-trailing", "85");
       await page.click('#history-start button[data-start="middle"]');
+      // The first screenshot shows the section's top, as before the history was typed.
+      await page.evaluate(() => window.scrollTo(0, 0));
       await CheckLayout(page, 390, 844);
       await CheckLayout(page, 360, 740);
       await page.setViewport({ width: 390, height: 844 });
