@@ -114,6 +114,24 @@ std::string HistoryItemsText(const std::vector<HistoryBonus>& bonuses)
     return text;
 }
 
+std::string PastedHistoryText(std::string_view pasted)
+{
+    std::string text;
+    while (!pasted.empty()) {
+        const std::size_t end = pasted.find_first_of(",\r\n");
+        const std::string_view item = Trimmed(pasted.substr(0, end));
+        if (!item.empty()) {
+            if (!text.empty())
+                text += ',';
+            text += item;
+        }
+        if (end == std::string_view::npos)
+            break;
+        pasted.remove_prefix(end + 1);
+    }
+    return text;
+}
+
 std::variant<BonusHistory, std::string> MakeBonusHistory(std::int32_t games,
     std::vector<HistoryBonus> bonuses, HistoryStart start, std::optional<std::int32_t> hazure)
 {

@@ -47,6 +47,12 @@ std::variant<std::vector<HistoryBonus>, std::string> ParseHistoryText(std::strin
 // The text form ParseHistoryText reads back.
 std::string HistoryItemsText(const std::vector<HistoryBonus>& bonuses);
 
+// A history as pasted or typed in a box of several lines, as ParseHistoryText reads it: line
+// breaks separate items as commas do, each item is trimmed of spaces and tabs, and empty items
+// (a blank line, a comma at the end) are dropped. What is left of an item is not read here, so
+// a wrong item keeps its text for the parser's message.
+std::string PastedHistoryText(std::string_view pasted);
+
 // The history of `games` normal games with these bonuses (and `hazure` 純ハズレ, when counted):
 // the trailing games are what the bonuses leave of `games`. Or the message when no machine can
 // show it or the estimate cannot take it: a bonus's games outside 1..kMaxCountdown, bonuses

@@ -70,6 +70,46 @@ TEST(BonusHistory, ReadsTypedHistoriesAndRefusesWhatNoMachineShows)
     }
 }
 
+// A list pasted line by line, or typed with blank lines and a trailing comma, reads as the same
+// items; a wrong item is still named by its place among the items and with its own text.
+TEST(BonusHistory, PastedTextReadsAsItsItems)
+{
+    struct Case
+    {
+        const char* pasted;
+        const char* text;
+        std::vector<HistoryBonus> bonuses; // when read
+        const char* message; // when refused
+    };
+    const Case cases[] = {
+        { "B123,R45,B1,B310", "B123,R45,B1,B310", { { B, 123 }, { R, 45 }, { B, 1 }, { B, 310 } },
+            nullptr },
+        { "B123\nR45\r\nB1\n\nB310\n", "B123,R45,B1,B310",
+            { { B, 123 }, { R, 45 }, { B, 1 }, { B, 310 } }, nullptr },
+        { " b12 ,\n\tR3 ,, \r", "b12,R3", { { B, 12 }, { R, 3 } }, nullptr },
+        { "\r\n \n\t,", "", {}, nullptr },
+        { "", "", {}, nullptr },
+        { "B12\n\nX3\nR4", "B12,X3,R4", {}, "履歴の2番目「X3」: BIGは「B」" },
+        { "B1 2\nR4", "B1 2,R4", {}, "履歴の1番目「B1 2」: " },
+        { "R7\nB0", "R7,B0", {}, "履歴の2番目「B0」: ボーナス間のゲーム数は1～1,921" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        const std::string text = PastedHistoryText(c.pasted);
+        EXPECT_EQ(text, c.text);
+        const auto parsed = ParseHistoryText(text);
+        if (c.message == nullptr) {
+            ASSERT_TRUE(std::holds_alternative<std::vector<HistoryBonus>>(parsed))
+                << std::get<std::string>(parsed);
+            EXPECT_EQ(std::get<std::vector<HistoryBonus>>(parsed), c.bonuses);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+        EXPECT_NE(std::get<std::string>(parsed).find(c.message), std::string::npos)
+            << std::get<std::string>(parsed);
+    }
+}
+
 // A history built in code is checked by the same rules as a typed one.
 TEST(BonusHistory, CheckRefusesImpossibleHistories)
 {

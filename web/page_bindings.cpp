@@ -26,6 +26,18 @@ val NumberArrayOf(const Container& values)
     return array;
 }
 
+val RowsOf(const std::array<std::array<std::string, 2>, kSettingCount + 3>& rows)
+{
+    val array = val::array();
+    for (const auto& [label, text] : rows) {
+        val row = val::array();
+        row.call<void>("push", label);
+        row.call<void>("push", text);
+        array.call<void>("push", row);
+    }
+    return array;
+}
+
 val Estimate(const std::string& games, const std::string& big, const std::string& reg,
     const std::string& hazure, const std::string& prior)
 {
@@ -40,16 +52,59 @@ val Estimate(const std::string& games, const std::string& big, const std::string
     result.set("high5", page.estimate.high5);
     result.set("expectedPayout", page.estimate.expectedPayout);
     result.set("hazureKnown", page.counts.hazureKnown);
-    val rows = val::array();
-    for (const auto& [label, text] : page.rows) {
-        val row = val::array();
-        row.call<void>("push", label);
-        row.call<void>("push", text);
-        rows.call<void>("push", row);
-    }
-    result.set("rows", rows);
+    result.set("rows", RowsOf(page.rows));
     return result;
 }
+
+// `start` is the 数え始め box's value: "reset" (朝一) or "middle" (途中から); the tool's --from.
+HistoryStart StartOf(const std::string& start)
+{
+    return start == "reset" ? HistoryStart::Reset : HistoryStart::Middle;
+}
+
+val HistoryEstimateOf(const std::string& bonuses, const std::string& trailing,
+    const std::string& games, const std::string& prior, const std::string& start,
+    const std::string& hazure)
+{
+    HistoryTexts texts;
+    texts.bonuses = bonuses;
+    texts.trailing = trailing;
+    texts.games = games;
+    texts.prior = prior;
+    texts.start = StartOf(start);
+    texts.hazure = hazure;
+    const PageHistoryEstimate page = EstimateHistoryForPage(texts);
+    val result = val::object();
+    result.set("ok", page.ok);
+    result.set("empty", page.empty);
+    result.set("message", page.message);
+    if (!page.ok)
+        return result;
+    result.set("probability", NumberArrayOf(page.estimate.probability));
+    result.set("high4", page.estimate.high4);
+    result.set("high5", page.estimate.high5);
+    result.set("expectedPayout", page.estimate.expectedPayout);
+    result.set("countsText", page.countsText);
+    result.set("rows", RowsOf(page.rows));
+    return result;
+}
+
+val EditOf(const PageHistoryEdit& edit)
+{
+    val result = val::object();
+    result.set("ok", edit.ok);
+    result.set("text", edit.text);
+    result.set("message", edit.message);
+    return result;
+}
+
+// `kind` is the button's: "BIG" or "REG".
+val AddBonus(const std::string& pasted, const std::string& kind, const std::string& games)
+{
+    return EditOf(AddHistoryBonus(pasted, kind == "REG" ? kBonusReg : kBonusBig, games));
+}
+
+std::string RemoveLastBonus(const std::string& pasted) { return RemoveLastHistoryItem(pasted); }
 
 val PriorPresets()
 {
@@ -250,6 +305,9 @@ val PlayExpected(std::int32_t setting, std::int32_t games, double runs, std::uin
 EMSCRIPTEN_BINDINGS(zoruravuv_page)
 {
     emscripten::function("estimate", &Estimate);
+    emscripten::function("historyEstimate", &HistoryEstimateOf);
+    emscripten::function("addHistoryBonus", &AddBonus);
+    emscripten::function("removeLastHistoryBonus", &RemoveLastBonus);
     emscripten::function("priorPresets", &PriorPresets);
     emscripten::function("exactSettings", &ExactSettingsOfPage);
     emscripten::function("playGames", &PlayGames);

@@ -1,9 +1,11 @@
 #include "web/page_core.h"
 
 #include "analysis/analysis_inputs.h"
+#include "estimate/bonus_history.h"
 #include "estimate/estimate_texts.h"
 #include "estimate/shipped_model.h"
 #include "machine/slot.h"
+#include "simulation/integer_conversion.h"
 #include "simulation/simulation_run.h"
 
 #include <cassert>
@@ -23,6 +25,70 @@ PageEstimate EstimateForPage(const EstimateTexts& texts)
     page.estimate = EstimateSetting(ShippedSettingModel(), input.counts, input.prior);
     page.rows = EstimateRows(page.estimate);
     return page;
+}
+
+PageHistoryEstimate EstimateHistoryForPage(const HistoryTexts& texts)
+{
+    PageHistoryEstimate page;
+    HistoryTexts read = texts;
+    read.bonuses = PastedHistoryText(texts.bonuses);
+    const auto estimated = EstimateFromHistoryTexts(read);
+    if (const auto* message = std::get_if<std::string>(&estimated)) {
+        page.message = *message;
+        return page;
+    }
+    if (std::holds_alternative<std::monostate>(estimated)) {
+        page.empty = true;
+        page.message = "データカウンターのボーナス履歴を入れると、履歴からの判別を表示します。";
+        return page;
+    }
+    const auto& result = std::get<HistoryEstimate>(estimated);
+    page.ok = true;
+    page.estimate = result.estimate;
+    page.countsText = HistoryCountsText(result.history);
+    page.rows = EstimateRows(result.estimate);
+    return page;
+}
+
+PageHistoryEdit AddHistoryBonus(std::string_view pasted, std::int32_t kind, std::string_view games)
+{
+    assert(kind == kBonusBig || kind == kBonusReg);
+    PageHistoryEdit edit;
+    auto parsed = ParseHistoryText(PastedHistoryText(pasted));
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        edit.message = std::move(*message);
+        return edit;
+    }
+    if (games.find_first_not_of(" \t") == std::string_view::npos) {
+        edit.message = "ボーナス間のゲーム数を入れてください。";
+        return edit;
+    }
+    const std::optional<std::int32_t> count = ConvertInteger(games);
+    if (!count) {
+        edit.message = "ボーナス間のゲーム数: " + ConversionErrorText(games);
+        return edit;
+    }
+    auto& bonuses = std::get<std::vector<HistoryBonus>>(parsed);
+    bonuses.push_back({ kind, *count });
+    // Read back as typed text is read: the new item is checked, and named by its place, as the
+    // parser names an item typed into the box.
+    const std::string text = HistoryItemsText(bonuses);
+    auto added = ParseHistoryText(text);
+    if (auto* message = std::get_if<std::string>(&added)) {
+        edit.message = std::move(*message);
+        return edit;
+    }
+    edit.ok = true;
+    edit.text = text;
+    return edit;
+}
+
+std::string RemoveLastHistoryItem(std::string_view pasted)
+{
+    std::string text = PastedHistoryText(pasted);
+    const std::size_t comma = text.rfind(',');
+    text.erase(comma == std::string::npos ? 0 : comma);
+    return text;
 }
 
 std::vector<PagePriorPreset> PagePriorPresets()

@@ -8,6 +8,7 @@
   const $ = (id) => document.getElementById(id);
   const root = document.documentElement;
   const kStorageKey = "zoruravuv-page-inputs";
+  const kHistoryKey = "zoruravuv-page-history";
   const kCountIds = ["games", "big", "reg", "hazure", "prior"];
   const kCustomPreset = "custom";
 
@@ -51,8 +52,7 @@
     return kCountIds.map((id) => $(id).value);
   }
 
-  function buildPosterior() {
-    const container = $("posterior");
+  function buildPosterior(container) {
     for (let s = 1; s <= 6; ++s) {
       const row = element("div", "bar-row");
       row.dataset.setting = String(s);
@@ -64,45 +64,140 @@
     }
   }
 
-  function updateEstimate(core) {
-    const texts = countTexts();
-    const result = core.estimate(...texts);
-    const message = $("estimate-message");
-    const rows = $("posterior").children;
-    $("estimate-result").classList.toggle("refused", !result.ok);
-    message.hidden = result.ok;
+  // Draws a posterior the core returned (bars and the three figures, `ids` in that order), or
+  // clears them when `result` is not ok: no figures beside a refusal.
+  function showPosterior(container, ids, result) {
+    const rows = container.children;
     if (!result.ok) {
-      message.textContent = result.message;
       for (const row of rows) {
         delete row.dataset.value;
         row.classList.remove("best");
         row.querySelector(".bar-fill").style.width = "0";
         row.querySelector(".bar-text").textContent = "-";
       }
-      for (const id of ["high4", "high5", "expected-payout"]) {
+      for (const id of ids) {
         $(id).textContent = "-";
         delete $(id).dataset.value;
       }
-    } else {
-      message.textContent = "";
-      // The most probable setting stands out, unless all are alike (as before any count).
-      const best = Math.max(...result.probability);
-      const alike = best === Math.min(...result.probability);
-      result.probability.forEach((p, s) => {
-        const row = rows[s];
-        row.dataset.value = String(p);
-        row.classList.toggle("best", p === best && !alike);
-        row.querySelector(".bar-fill").style.width = (p * 100).toFixed(3) + "%";
-        row.querySelector(".bar-text").textContent = result.rows[s][1];
-      });
-      showValue($("high4"), result.rows[6][1], result.high4);
-      showValue($("high5"), result.rows[7][1], result.high5);
-      showValue($("expected-payout"), result.rows[8][1], result.expectedPayout);
+      return;
     }
+    // The most probable setting stands out, unless all are alike (as before any count).
+    const best = Math.max(...result.probability);
+    const alike = best === Math.min(...result.probability);
+    result.probability.forEach((p, s) => {
+      const row = rows[s];
+      row.dataset.value = String(p);
+      row.classList.toggle("best", p === best && !alike);
+      row.querySelector(".bar-fill").style.width = (p * 100).toFixed(3) + "%";
+      row.querySelector(".bar-text").textContent = result.rows[s][1];
+    });
+    const [high4, high5, payout] = ids;
+    showValue($(high4), result.rows[6][1], result.high4);
+    showValue($(high5), result.rows[7][1], result.high5);
+    showValue($(payout), result.rows[8][1], result.expectedPayout);
+  }
+
+  function saveInputs(key, value) {
     try {
-      localStorage.setItem(kStorageKey, JSON.stringify(texts));
+      localStorage.setItem(key, JSON.stringify(value));
     } catch (error) {
       // Storage may be off (private windows): the page works without it.
+    }
+  }
+
+  function loadInputs(key) {
+    try {
+      return JSON.parse(localStorage.getItem(key));
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function updateEstimate(core) {
+    const texts = countTexts();
+    const result = core.estimate(...texts);
+    const message = $("estimate-message");
+    $("estimate-result").classList.toggle("refused", !result.ok);
+    message.hidden = result.ok;
+    message.textContent = result.ok ? "" : result.message;
+    showPosterior($("posterior"), ["high4", "high5", "expected-payout"], result);
+    saveInputs(kStorageKey, texts);
+    updateHistory(core);
+  }
+
+  // ---- 設定判別 from the bonus history (ゲーム数, 純ハズレ and 設定配分 are the counts' boxes)
+
+  const history = { start: "middle" };
+
+  function historyTexts() {
+    return [$("history").value, $("history-trailing").value, $("games").value, $("prior").value,
+      history.start, $("hazure").value];
+  }
+
+  function updateHistory(core) {
+    const result = core.historyEstimate(...historyTexts());
+    for (const button of $("history-start").children)
+      button.setAttribute("aria-checked", String(button.dataset.start === history.start));
+    const message = $("history-message");
+    const refused = !result.ok && !result.empty;
+    message.hidden = !refused;
+    message.textContent = refused ? result.message : "";
+    $("history-result").classList.toggle("refused", refused);
+    $("history-result").classList.toggle("empty", result.empty);
+    // The caption is the history's counts, or what to enter while there is none.
+    $("history-caption").textContent = result.ok ? result.countsText : result.empty ? result.message : "";
+    showPosterior($("history-posterior"), ["history-high4", "history-high5", "history-expected-payout"], result);
+    saveInputs(kHistoryKey, { text: $("history").value, trailing: $("history-trailing").value, start: history.start });
+  }
+
+  function showEditMessage(text) {
+    const message = $("history-edit-message");
+    message.hidden = text === "";
+    message.textContent = text;
+  }
+
+  function setUpHistory(core) {
+    buildPosterior($("history-posterior"));
+    const saved = loadInputs(kHistoryKey);
+    if (saved && typeof saved === "object") {
+      if (typeof saved.text === "string")
+        $("history").value = saved.text;
+      if (typeof saved.trailing === "string")
+        $("history-trailing").value = saved.trailing;
+      if (saved.start === "middle" || saved.start === "reset")
+        history.start = saved.start;
+    }
+    for (const id of ["history", "history-trailing"]) {
+      $(id).addEventListener("input", () => {
+        showEditMessage("");
+        updateHistory(core);
+      });
+    }
+    $("history-games").addEventListener("input", () => showEditMessage(""));
+    $("history-trailing").addEventListener("focus", () => $("history-trailing").select());
+    for (const [id, kind] of [["history-big", "BIG"], ["history-reg", "REG"]]) {
+      $(id).addEventListener("click", () => {
+        const edit = core.addHistoryBonus($("history").value, kind, $("history-games").value);
+        showEditMessage(edit.message);
+        if (!edit.ok)
+          return;
+        $("history").value = edit.text;
+        // Ready for the next bonus of the counter's list.
+        $("history-games").value = "";
+        $("history-games").focus();
+        updateHistory(core);
+      });
+    }
+    $("history-undo").addEventListener("click", () => {
+      showEditMessage("");
+      $("history").value = core.removeLastHistoryBonus($("history").value);
+      updateHistory(core);
+    });
+    for (const button of $("history-start").children) {
+      button.addEventListener("click", () => {
+        history.start = button.dataset.start;
+        updateHistory(core);
+      });
     }
   }
 
@@ -113,7 +208,8 @@
   }
 
   function setUpEstimate(core) {
-    buildPosterior();
+    buildPosterior($("posterior"));
+    setUpHistory(core);
     const presets = core.priorPresets();
     const select = $("prior-preset");
     presets.forEach((preset, i) => {
@@ -125,12 +221,7 @@
     custom.value = kCustomPreset;
     select.append(custom);
 
-    let saved = null;
-    try {
-      saved = JSON.parse(localStorage.getItem(kStorageKey));
-    } catch (error) {
-      saved = null;
-    }
+    const saved = loadInputs(kStorageKey);
     if (Array.isArray(saved) && saved.length === kCountIds.length)
       kCountIds.forEach((id, i) => { $(id).value = String(saved[i]); });
     if ($("prior").value === "")

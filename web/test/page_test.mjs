@@ -172,6 +172,180 @@ async function CheckPresets(page) {
   Check(await page.$eval("#prior-preset", (n) => n.value) === "custom", "typed weights select 自分で入力");
 }
 
+// ---- 設定判別 from the bonus history
+
+// Each case: the counts' boxes it uses (ゲーム数, 純ハズレ, 設定配分), the history as typed into
+// its box (line breaks as a list pasted from elsewhere), 最終ボーナス後, 数え始め; and what the
+// tool is given for the same history (`history`, `games`; its --hazure only from a reset, where
+// the page takes the 純ハズレ box).
+const kHistoryCases = [
+  { games: "800", hazure: "", prior: "1,1,1,1,1,1", text: "B123,R45,B1,B310", trailing: "", from: "middle",
+    tool: { history: "B123,R45,B1,B310", games: "800" } },
+  { games: "800", hazure: "", prior: "1,1,1,1,1,1", text: "B123\nR45\n\nB1\nB310\n", trailing: "", from: "reset",
+    tool: { history: "B123,R45,B1,B310", games: "800" } },
+  // 最終ボーナス後 typed: ゲーム数 is the history's games and those.
+  { games: "8000", hazure: "", prior: "4,4,3,2,1,1", text: "r400, b12 ,B230", trailing: "57", from: "middle",
+    tool: { history: "R400,B12,B230", games: "699" } },
+  { games: "3000", hazure: "40", prior: "1,1,1,1,1,1", text: "B250,B80,R600,B33,B1,R170,B410", trailing: "", from: "reset",
+    tool: { history: "B250,B80,R600,B33,B1,R170,B410", games: "3000", hazure: "40" } },
+  // 純ハズレ counted from the middle of a day is left out.
+  { games: "3000", hazure: "40", prior: "50,25,12,7,4,2", text: "B250,B80,R600,B33,B1,R170,B410", trailing: "", from: "middle",
+    tool: { history: "B250,B80,R600,B33,B1,R170,B410", games: "3000" } },
+  { games: "0", hazure: "", prior: "1,1,1,1,1,1", text: "", trailing: "1200", from: "reset",
+    tool: { history: "", games: "1200" } },
+  // Refused, each with the tool's message.
+  { games: "800", hazure: "", prior: "1,1,1,1,1,1", text: "B123\nX45", trailing: "", from: "middle",
+    tool: { history: "B123,X45", games: "800" } },
+  { games: "800", hazure: "", prior: "1,1,1,1,1,1", text: "B123,R0", trailing: "", from: "middle",
+    tool: { history: "B123,R0", games: "800" } },
+  { games: "800", hazure: "", prior: "1,1,1,1,1,1", text: "B123,R1922", trailing: "", from: "reset",
+    tool: { history: "B123,R1922", games: "800" } },
+  { games: "149", hazure: "", prior: "1,1,1,1,1,1", text: "B100,R50", trailing: "", from: "middle",
+    tool: { history: "B100,R50", games: "149" } },
+  { games: "2021", hazure: "", prior: "1,1,1,1,1,1", text: "B100", trailing: "", from: "middle",
+    tool: { history: "B100", games: "2021" } },
+  { games: "12x", hazure: "", prior: "1,1,1,1,1,1", text: "B100", trailing: "", from: "middle",
+    tool: { history: "B100", games: "12x" } },
+  { games: "100", hazure: "99", prior: "1,1,1,1,1,1", text: "B50", trailing: "", from: "reset",
+    tool: { history: "B50", games: "100", hazure: "99" } },
+  { games: "100", hazure: "-1", prior: "1,1,1,1,1,1", text: "B50", trailing: "", from: "reset",
+    tool: { history: "B50", games: "100", hazure: "-1" } },
+  { games: "100", hazure: "", prior: "1,2,3", text: "B50", trailing: "", from: "middle",
+    tool: { history: "B50", games: "100" } },
+];
+
+function HistoryToolArgs(c) {
+  const args = ["estimate", "--games", c.tool.games, "--history", c.tool.history, "--from", c.from,
+    "--prior", c.prior, "--tables"];
+  if (c.tool.hazure !== undefined)
+    args.push("--hazure", c.tool.hazure);
+  return args;
+}
+
+// Replaces the history box's text as a user would (select all, type).
+async function TypeHistory(page, text) {
+  await page.click("#history");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("Backspace");
+  if (text !== "")
+    await page.keyboard.type(text);
+}
+
+async function TypeHistoryCase(page, c) {
+  await TypeCase(page, { games: c.games, big: "0", reg: "0", hazure: c.hazure, prior: c.prior });
+  await TypeHistory(page, c.text);
+  await TypeInto(page, "history-trailing", c.trailing);
+  await page.click(`#history-start button[data-start="${c.from}"]`);
+}
+
+function ReadHistory(page) {
+  return page.evaluate(() => {
+    const value = (node) => (node.dataset.value === undefined ? null : Number(node.dataset.value));
+    const message = document.getElementById("history-message");
+    return {
+      message: message.hidden ? null : message.textContent,
+      caption: document.getElementById("history-caption").textContent,
+      probability: [...document.querySelectorAll("#history-posterior .bar-row")].map(value),
+      texts: [...document.querySelectorAll("#history-posterior .bar-text")].map((n) => n.textContent),
+      high4: value(document.getElementById("history-high4")),
+      high5: value(document.getElementById("history-high5")),
+      expectedPayout: value(document.getElementById("history-expected-payout")),
+      text: document.getElementById("history").value,
+      editMessage: document.getElementById("history-edit-message").hidden
+        ? null : document.getElementById("history-edit-message").textContent,
+    };
+  });
+}
+
+// The shown posterior against the tool's `estimate --history ... --tables`: every figure to
+// 1e-9, the texts beside the bars and the caption (the tool's first line) word for word.
+function CheckHistoryAgainstTool(shown, run, name) {
+  Check(shown.message === null, `${name}: refused with "${shown.message}"`);
+  const rows = TsvSection(run.out, "設定判別");
+  const figure = (key) => rows.find((r) => r.setting === key).probability;
+  for (let s = 1; s <= 6; ++s)
+    Check(SameFigure(shown.probability[s - 1], figure(String(s))),
+      `${name}: 設定${s} ${shown.probability[s - 1]}, the tool's ${figure(String(s))}`);
+  Check(SameFigure(shown.high4, figure("high4")), `${name}: 設定4以上 ${shown.high4}, the tool's ${figure("high4")}`);
+  Check(SameFigure(shown.high5, figure("high5")), `${name}: 設定5以上 ${shown.high5}, the tool's ${figure("high5")}`);
+  Check(SameFigure(shown.expectedPayout, figure("expected_payout")),
+    `${name}: 期待機械割 ${shown.expectedPayout}, the tool's ${figure("expected_payout")}`);
+  const lines = run.out.split("\n");
+  Check(shown.caption === lines[0], `${name}: caption "${shown.caption}", the tool's "${lines[0]}"`);
+  for (let s = 1; s <= 6; ++s) {
+    const line = lines.find((l) => l.startsWith(`設定${s} `));
+    Check(line !== undefined && line.trim().endsWith(" " + shown.texts[s - 1]),
+      `${name}: 設定${s} shown as ${shown.texts[s - 1]}, the tool's "${line}"`);
+  }
+}
+
+async function CheckHistory(page) {
+  for (const c of kHistoryCases) {
+    const name = "history " + JSON.stringify(c);
+    await TypeHistoryCase(page, c);
+    const shown = await ReadHistory(page);
+    const run = RunTool(HistoryToolArgs(c));
+    if (run.status !== 0) {
+      Check(run.status === 2, `${name}: the tool refuses with status 2 (${run.status})`);
+      Check(shown.message === run.err, `${name}: message "${shown.message}", the tool's "${run.err}"`);
+      Check(shown.probability.every((p) => p === null) && shown.high4 === null && shown.high5 === null
+        && shown.expectedPayout === null && shown.caption === "", `${name}: no figure shown for a refused history`);
+      continue;
+    }
+    CheckHistoryAgainstTool(shown, run, name);
+  }
+  // Nothing entered: no refusal, no figures, and the section says what to enter.
+  await TypeHistoryCase(page, { games: "8000", hazure: "", prior: "1,1,1,1,1,1", text: "", trailing: "", from: "middle" });
+  const empty = await ReadHistory(page);
+  Check(empty.message === null && empty.caption.includes("ボーナス履歴") && empty.probability.every((p) => p === null)
+    && empty.high4 === null, `an empty history: message "${empty.message}", caption "${empty.caption}"`);
+}
+
+// The counter's list entered one bonus at a time: the buttons build the box's text, undo takes
+// the last one back, a refused bonus leaves the text alone with the core's message; the figures
+// follow the text.
+async function CheckHistoryButtons(page) {
+  await TypeHistoryCase(page, { games: "900", hazure: "", prior: "1,1,1,1,1,1", text: "", trailing: "", from: "reset" });
+  const add = async (games, kind) => {
+    await TypeInto(page, "history-games", games);
+    await page.click(kind === "BIG" ? "#history-big" : "#history-reg");
+    return ReadHistory(page);
+  };
+  await add("123", "BIG");
+  await add("45", "REG");
+  let shown = await add("1", "BIG");
+  Check(shown.text === "B123,R45,B1" && shown.editMessage === null, `the buttons built "${shown.text}"`);
+  Check(await page.$eval("#history-games", (n) => n.value) === "", "the games box is emptied for the next bonus");
+  CheckHistoryAgainstTool(shown, RunTool(HistoryToolArgs({ prior: "1,1,1,1,1,1", from: "reset",
+    tool: { history: "B123,R45,B1", games: "900" } })), "built B123,R45,B1");
+  await page.click("#history-undo");
+  shown = await ReadHistory(page);
+  Check(shown.text === "B123,R45", `undo left "${shown.text}"`);
+  CheckHistoryAgainstTool(shown, RunTool(HistoryToolArgs({ prior: "1,1,1,1,1,1", from: "reset",
+    tool: { history: "B123,R45", games: "900" } })), "after undo B123,R45");
+  shown = await add("0", "REG");
+  const refused = RunTool(HistoryToolArgs({ prior: "1,1,1,1,1,1", from: "reset", tool: { history: "B123,R45,R0", games: "900" } }));
+  Check(shown.text === "B123,R45" && shown.editMessage === refused.err,
+    `a bonus of 0 games: text "${shown.text}", message "${shown.editMessage}", the tool's "${refused.err}"`);
+  shown = await add("", "BIG");
+  Check(shown.text === "B123,R45" && shown.editMessage !== null && shown.editMessage !== "",
+    `no games typed: text "${shown.text}", message "${shown.editMessage}"`);
+  // Typed lines, then a button: the text is rewritten in the comma form with the new bonus.
+  await TypeHistory(page, "B123\nR45\n");
+  shown = await add("310", "BIG");
+  Check(shown.text === "B123,R45,B310" && shown.editMessage === null, `typed lines and a button gave "${shown.text}"`);
+  await page.click("#history-undo");
+  await page.click("#history-undo");
+  await page.click("#history-undo");
+  shown = await ReadHistory(page);
+  Check(shown.text === "" && shown.message === null && shown.probability.every((p) => p === null),
+    `undo to nothing left "${shown.text}"`);
+  await page.click("#history-undo");
+  Check((await ReadHistory(page)).text === "", "undo on an empty history does nothing");
+}
+
 async function CheckExact(page) {
   await page.click("#tab-exact");
   const run = RunTool(["exact", "--tables"]);
@@ -261,6 +435,11 @@ async function CheckLayout(page, width, height) {
     const cut = await page.$$eval(`#${tab} .scroll`, (nodes) => nodes.filter((n) => n.scrollWidth > n.clientWidth).length);
     Check(cut === 0, `${tab} at ${width} px: ${cut} tables wider than the screen`);
     await page.screenshot({ path: path.join(outDir, `${tab}-${width}x${height}.png`), fullPage: tab !== "estimate" });
+    if (tab === "estimate") {
+      await page.$eval("#history-heading", (n) => n.scrollIntoView());
+      await page.screenshot({ path: path.join(outDir, `estimate-history-${width}x${height}.png`) });
+      await page.evaluate(() => window.scrollTo(0, 0));
+    }
   }
   await page.click("#tab-estimate");
 }
@@ -280,6 +459,10 @@ async function CheckOffline(page, server) {
   Check(server.requests.length === before, "nothing reached the server after it was closed");
   Check(SameFigure(shown.expectedPayout, rows.find((r) => r.setting === "expected_payout").probability),
     `offline: 期待機械割 ${shown.expectedPayout}`);
+  const h = { games: "3000", hazure: "40", prior: "1,1,1,1,1,1", text: "B250,B80,R600,B33,B1,R170,B410", trailing: "",
+    from: "reset", tool: { history: "B250,B80,R600,B33,B1,R170,B410", games: "3000", hazure: "40" } };
+  await TypeHistoryCase(page, h);
+  CheckHistoryAgainstTool(await ReadHistory(page), RunTool(HistoryToolArgs(h)), "offline history");
   await page.click("#tab-exact");
   Check(await page.$$eval("#exact-table td", (n) => n.length) === 30, "offline: the 解析値 table is drawn");
   await page.screenshot({ path: path.join(outDir, "offline-390x844.png") });
@@ -621,12 +804,19 @@ try {
   const groups = [
     () => CheckEstimates(page),
     () => CheckPresets(page),
+    () => CheckHistory(page),
+    () => CheckHistoryButtons(page),
     () => CheckShippedExpected(page),
     () => CheckWeightedExpected(page),
     () => CheckExpectedRefusals(page),
     () => CheckSmallExpected(browser),
     async () => {
       await TypeCase(page, { games: "8000", big: "24", reg: "14", hazure: "7", prior: "1,1,1,1,1,1" });
+      await TypeHistory(page, "B123,R45,B1,B310,R802,B96,B2,B1411,R388,B57,B640,B233");
+      await TypeInto(page, "history-trailing", "85");
+      await page.click('#history-start button[data-start="middle"]');
+      // The first screenshot shows the section's top, as before the history was typed.
+      await page.evaluate(() => window.scrollTo(0, 0));
       await CheckLayout(page, 390, 844);
       await CheckLayout(page, 360, 740);
       await page.setViewport({ width: 390, height: 844 });
