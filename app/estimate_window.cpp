@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <variant>
@@ -59,16 +58,6 @@ BarChart* NewPosteriorChart(const QString& name)
     chart->SetCategoryTitle(QStringLiteral("設定"));
     chart->setMinimumSize(260, 200);
     return chart;
-}
-
-// A pasted history as the parser reads it: line breaks separate items as commas do, and empty
-// items (a blank line, a comma at the end) are dropped.
-std::string PastedHistoryText(const QString& pasted)
-{
-    static const QRegularExpression separators(QStringLiteral("[,\\r\\n]+"));
-    QStringList items = pasted.split(separators, Qt::SkipEmptyParts);
-    items.removeIf([](const QString& item) { return item.trimmed().isEmpty(); });
-    return ToStd(items.join(QLatin1Char(',')));
 }
 
 void ShowFigures(
@@ -345,7 +334,7 @@ void TEstimateWindow::HistoryListChanged()
 
 void TEstimateWindow::HistoryTextEdited()
 {
-    const auto parsed = ParseHistoryText(PastedHistoryText(historyTextEdit->toPlainText()));
+    const auto parsed = ParseHistoryText(PastedHistoryText(ToStd(historyTextEdit->toPlainText())));
     // A text that does not read yet stays the history (and its message shows) until it does;
     // one that reads fills the list.
     historyTextAhead = std::holds_alternative<std::string>(parsed);
@@ -413,7 +402,7 @@ void TEstimateWindow::RecomputeCounts()
 void TEstimateWindow::RecomputeHistory()
 {
     HistoryTexts texts;
-    texts.bonuses = historyTextAhead ? PastedHistoryText(historyTextEdit->toPlainText())
+    texts.bonuses = historyTextAhead ? PastedHistoryText(ToStd(historyTextEdit->toPlainText()))
                                      : historyModel->HistoryText();
     texts.trailing = ToStd(trailingEdit->text());
     texts.games = ToStd(gamesEdit->text());
