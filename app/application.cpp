@@ -2,11 +2,13 @@
 
 #include "app/dialogs.h"
 #include "app/error_text.h"
+#include "estimate/history_hazure.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QTranslator>
 
 Application::Application(int& argc, char** argv)
@@ -55,4 +57,9 @@ void SetUpApplication(QApplication& app, QTranslator& translator)
     if (translator.load(
             QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&translator);
+}
+
+void PrepareEstimateLaws()
+{
+    QThreadPool::globalInstance()->start([] { ShippedHistoryHazureLaws(); });
 }

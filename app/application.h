@@ -28,3 +28,8 @@ private:
 // Fonts, style, icon and the Japanese texts of the standard dialog buttons. Call before any
 // widget is built; `translator` must live as long as the application.
 void SetUpApplication(QApplication& app, QTranslator& translator);
+
+// Makes, on a thread of the pool, the exact laws that an estimate from a bonus history with
+// 純ハズレ needs (about a third of a second on first use), so that they are ready before the
+// 設定判別 window's first such estimate; one asked for meanwhile waits for them.
+void PrepareEstimateLaws();

@@ -21,6 +21,7 @@ int main(int argc, char* argv[])
         TAboutBox aboutBox(dialogs, shell, &form);
         form.SetAboutBox(&aboutBox);
         form.show();
+        PrepareEstimateLaws();
         return Application::exec();
     } catch (const std::exception& e) {
         dialogs.ShowGeneralError(nullptr, GeneralErrorText(QString::fromUtf8(e.what())));
