@@ -38,6 +38,17 @@ val RowsOf(const std::array<std::array<std::string, 2>, kSettingCount + 3>& rows
     return array;
 }
 
+// The figures of a posterior as both estimates hand them to the page.
+void SetEstimate(val& result, const SettingEstimate& estimate,
+    const std::array<std::array<std::string, 2>, kSettingCount + 3>& rows)
+{
+    result.set("probability", NumberArrayOf(estimate.probability));
+    result.set("high4", estimate.high4);
+    result.set("high5", estimate.high5);
+    result.set("expectedPayout", estimate.expectedPayout);
+    result.set("rows", RowsOf(rows));
+}
+
 val Estimate(const std::string& games, const std::string& big, const std::string& reg,
     const std::string& hazure, const std::string& prior)
 {
@@ -47,12 +58,8 @@ val Estimate(const std::string& games, const std::string& big, const std::string
     result.set("message", page.message);
     if (!page.ok)
         return result;
-    result.set("probability", NumberArrayOf(page.estimate.probability));
-    result.set("high4", page.estimate.high4);
-    result.set("high5", page.estimate.high5);
-    result.set("expectedPayout", page.estimate.expectedPayout);
+    SetEstimate(result, page.estimate, page.rows);
     result.set("hazureKnown", page.counts.hazureKnown);
-    result.set("rows", RowsOf(page.rows));
     return result;
 }
 
@@ -80,12 +87,8 @@ val HistoryEstimateOf(const std::string& bonuses, const std::string& trailing,
     result.set("message", page.message);
     if (!page.ok)
         return result;
-    result.set("probability", NumberArrayOf(page.estimate.probability));
-    result.set("high4", page.estimate.high4);
-    result.set("high5", page.estimate.high5);
-    result.set("expectedPayout", page.estimate.expectedPayout);
+    SetEstimate(result, page.estimate, page.rows);
     result.set("countsText", page.countsText);
-    result.set("rows", RowsOf(page.rows));
     return result;
 }
 
