@@ -6,6 +6,7 @@
 #include "analysis/summary_texts.h"
 #include "cli/interruption.h"
 #include "cli/options.h"
+#include "cli/runs_command.h"
 #include "output/output_file.h"
 #include "output/system_error_text.h"
 #include "results/result_stats.h"
@@ -127,38 +128,9 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (RejectPositional(options, err))
         return kExitInput;
-    if (!options.values.contains("--games") || !options.values.contains("--runs")
-        || !options.values.contains("--setting")) {
-        err << "--games、--runs と --setting を指定してください。\n";
-        return kExitInput;
-    }
     AnalysisRequest request;
-    const auto games = IntegerOption(options, "--games", 0, err);
-    if (!games)
+    if (!ReadRunsOptions(options, request, err))
         return kExitInput;
-    const auto runs = IntegerOption(options, "--runs", 0, err);
-    if (!runs)
-        return kExitInput;
-    const auto plan = ParseSettingPlan(options.values.at("--setting"));
-    if (const auto* message = std::get_if<std::string>(&plan)) {
-        err << *message << "\n";
-        return kExitInput;
-    }
-    const auto seed = SeedOption(options, err);
-    if (!seed)
-        return kExitInput;
-    const auto firstRun = IntegerOption(options, "--first-run", 0, err);
-    if (!firstRun)
-        return kExitInput;
-    const auto threads = IntegerOption(options, "--threads", DefaultRunThreads(), err);
-    if (!threads)
-        return kExitInput;
-    request.games = *games;
-    request.runs = *runs;
-    request.plan = std::get<SettingPlan>(plan);
-    request.seed = *seed;
-    request.firstRun = *firstRun;
-    request.threads = *threads;
     if (const auto refusal = CheckAnalysisRequest(request, SystemAvailableMemory())) {
         err << *refusal << "\n";
         return kExitInput;
@@ -172,49 +144,22 @@ int Analyze(const Options& options, std::ostream& out, std::ostream& err)
         }
     }
 
-    // A progress bar only on a terminal: a pipe or a file gets the results alone.
-    const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-    const auto started = std::chrono::steady_clock::now();
-    RunsControl control;
-    // A signal cancels the analysis, which keeps its complete runs; while the rows are written
-    // afterwards, it ends the process (and removes their temporary file).
-    std::optional<StopOnSignal> stopOnSignal(std::in_place);
-    const std::int64_t totalRuns = AnalysisRowCount(request);
-    const auto whileWaiting = [&] {
-        if (StopSignal() != 0)
-            control.cancel = true;
-        if (progress) {
-            const std::chrono::duration<double> elapsed
-                = std::chrono::steady_clock::now() - started;
-            err << "\r"
-                << AnalysisProgressText(control.runsDone.load(), totalRuns,
-                       control.gamesDone.load(), elapsed.count())
-                << "\033[K" << std::flush;
-        }
-    };
-    whileWaiting();
+    // While the rows are written afterwards, a signal ends the process (and removes their
+    // temporary file).
     AnalysisResult result;
-    try {
-        result = RunAnalysis(request, control, whileWaiting);
-    } catch (const std::system_error& error) {
-        if (progress)
-            err << "\r\033[K";
-        err << "スレッドを開始できませんでした: " << SystemErrorText(error.code().value())
-            << "。--threads を減らしてください。\n";
+    const RunsStop stop = PlayRunsCommand(
+        request, err, [&](RunsControl& control, const std::function<void()>& whileWaiting) {
+            result = RunAnalysis(request, control, whileWaiting);
+        });
+    if (stop.threadsFailed)
         return kExitFile;
-    }
-    const int stopped = StopSignal();
-    stopOnSignal.reset();
-    if (progress)
-        err << "\r\033[K" << std::flush;
+    const int stopped = stop.signal;
 
     bool rowsWritten = true;
     if (rowsPath != options.values.end())
         rowsWritten = WriteAnalysisRows(rowsPath->second, request, result, err);
 
-    out << "シード:" << request.seed << "\n";
-    out << "Play数:" << request.games << "  試行回数:" << request.runs
-        << "  設定:" << SettingPlanText(request.plan) << "  開始番号:" << request.firstRun << "\n";
+    WriteRunsHeading(out, request);
     if (result.partial) {
         out << "中止しました。完了した "
             << result.rows.size() / static_cast<std::size_t>(RowsPerRun(request.plan)) << " 回 (回 "
@@ -374,33 +319,3 @@ int RunAnalysisCommand(const std::vector<std::string>& args, std::ostream& out, 
 }
 
 std::string_view AnalysisUsage() { return kUsage; }
-
-std::string AnalysisProgressText(
-    std::int64_t runsDone, std::int64_t totalRuns, std::int64_t gamesDone, double seconds)
-{
-    constexpr std::int64_t kBarWidth = 20;
-    const std::int64_t total = std::max<std::int64_t>(totalRuns, 1);
-    const std::int64_t done = std::clamp<std::int64_t>(runsDone, 0, total);
-    const std::int64_t filled = done * kBarWidth / total;
-    std::string text = "[";
-    text.append(static_cast<std::size_t>(filled), '#');
-    text.append(static_cast<std::size_t>(kBarWidth - filled), '-');
-    text += ']';
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, " %3d%%  %lld/%lld回",
-        static_cast<int>(done * 100 / total), static_cast<long long>(done),
-        static_cast<long long>(total));
-    text += buffer;
-    if (seconds > 0) {
-        std::snprintf(
-            buffer, sizeof buffer, "  %.0f万G/秒", static_cast<double>(gamesDone) / seconds / 1e4);
-        text += buffer;
-        if (done > 0 && done < total) {
-            const double left
-                = seconds * static_cast<double>(total - done) / static_cast<double>(done);
-            std::snprintf(buffer, sizeof buffer, "  残り %.0f秒", left);
-            text += buffer;
-        }
-    }
-    return text;
-}

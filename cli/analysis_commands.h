@@ -19,9 +19,3 @@ int RunAnalysisCommand(const std::vector<std::string>& args, std::ostream& out, 
 
 // The usage of the three commands, for the tool's help.
 std::string_view AnalysisUsage();
-
-// The progress line of an analysis on a terminal: a bar, the share of runs done, runs done of
-// all, normal games per second and the time left at that pace, e.g.
-// "[########------------]  40%  4000/10000回  6123万G/秒  残り 2秒".
-std::string AnalysisProgressText(
-    std::int64_t runsDone, std::int64_t totalRuns, std::int64_t gamesDone, double seconds);

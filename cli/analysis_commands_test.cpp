@@ -2,6 +2,7 @@
 #include "cli/analysis_commands.h"
 #include "cli/cli.h"
 #include "cli/cli_test_support.h"
+#include "cli/runs_command.h"
 #include "runs/replay.h"
 #include "simfile/simulation_file.h"
 
@@ -330,8 +331,8 @@ TEST(AnalysisThreads, AFailureToStartThemIsAMessage)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
     // With little address space left, the threads' stacks cannot be made: the tool says so
-    // instead of ending on an uncaught exception.
-    const auto limited = [] {
+    // instead of ending on an uncaught exception, for each command that plays many runs.
+    const auto limited = [](const std::string& command) {
         std::ifstream process("/proc/self/status");
         std::string line;
         std::uint64_t kilobytes = 0;
@@ -341,11 +342,14 @@ TEST(AnalysisThreads, AFailureToStartThemIsAMessage)
         const rlimit limit { (kilobytes << 10) + (96u << 20), RLIM_INFINITY };
         setrlimit(RLIMIT_AS, &limit);
         std::ostringstream out;
-        std::exit(RunCli({ "analyze", "--games", "10", "--runs", "256", "--setting", "6", "--seed",
+        std::exit(RunCli({ command, "--games", "10", "--runs", "256", "--setting", "6", "--seed",
                              "1", "--threads", "256" },
             out, std::cerr));
     };
-    EXPECT_EXIT(limited(), testing::ExitedWithCode(1),
-        "スレッドを開始できませんでした: .*--threads を減らしてください。");
+    for (const std::string command : { "analyze", "ev" }) {
+        SCOPED_TRACE(command);
+        EXPECT_EXIT(limited(command), testing::ExitedWithCode(1),
+            "スレッドを開始できませんでした: .*--threads を減らしてください。");
+    }
 #endif
 }

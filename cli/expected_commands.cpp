@@ -1,9 +1,9 @@
 #include "cli/expected_commands.h"
 
 #include "analysis/row_file.h"
-#include "cli/analysis_commands.h"
 #include "cli/interruption.h"
 #include "cli/options.h"
+#include "cli/runs_command.h"
 #include "expected/expected_runs.h"
 #include "expected/expected_texts.h"
 #include "expected/sums_file.h"
@@ -126,31 +126,8 @@ int Ev(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (RejectPositional(options, err))
         return kExitInput;
-    if (!options.values.contains("--games") || !options.values.contains("--runs")
-        || !options.values.contains("--setting")) {
-        err << "--games、--runs と --setting を指定してください。\n";
-        return kExitInput;
-    }
     ExpectedValueRequest request;
-    const auto games = IntegerOption(options, "--games", 0, err);
-    if (!games)
-        return kExitInput;
-    const auto runs = IntegerOption(options, "--runs", 0, err);
-    if (!runs)
-        return kExitInput;
-    const auto plan = ParseSettingPlan(options.values.at("--setting"));
-    if (const auto* message = std::get_if<std::string>(&plan)) {
-        err << *message << "\n";
-        return kExitInput;
-    }
-    const auto seed = SeedOption(options, err);
-    if (!seed)
-        return kExitInput;
-    const auto firstRun = IntegerOption(options, "--first-run", 0, err);
-    if (!firstRun)
-        return kExitInput;
-    const auto threads = IntegerOption(options, "--threads", DefaultRunThreads(), err);
-    if (!threads)
+    if (!ReadRunsOptions(options, request, err))
         return kExitInput;
     if (const auto it = options.values.find("--quit"); it != options.values.end()) {
         const auto quits = ParseQuitGames(it->second);
@@ -171,40 +148,19 @@ int Ev(const Options& options, std::ostream& out, std::ostream& err)
     const auto exchange = ExchangeOption(options, err);
     if (!exchange)
         return kExitInput;
-    request.games = *games;
-    request.runs = *runs;
-    request.plan = std::get<SettingPlan>(plan);
-    request.seed = *seed;
-    request.firstRun = *firstRun;
-    request.threads = *threads;
     if (const auto refusal = CheckExpectedValueRequest(request, SystemAvailableMemory())) {
         err << *refusal << "\n";
         return kExitInput;
     }
 
-    // A progress bar only on a terminal: a pipe or a file gets the results alone.
-    const bool progress = &err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-    const auto started = std::chrono::steady_clock::now();
-    RunsControl control;
-    // A signal cancels the pass, which keeps its complete runs; a second one ends the process.
-    std::optional<StopOnSignal> stopOnSignal(std::in_place);
-    const std::int64_t totalRows = RunsRowCount(request);
-    const ExpectedValueResult result = RunExpectedValue(request, control, [&] {
-        if (StopSignal() != 0)
-            control.cancel = true;
-        if (progress) {
-            const std::chrono::duration<double> elapsed
-                = std::chrono::steady_clock::now() - started;
-            err << "\r"
-                << AnalysisProgressText(control.runsDone.load(), totalRows,
-                       control.gamesDone.load(), elapsed.count())
-                << "\033[K" << std::flush;
-        }
-    });
-    const int stopped = StopSignal();
-    stopOnSignal.reset();
-    if (progress)
-        err << "\r\033[K" << std::flush;
+    ExpectedValueResult result;
+    const RunsStop stop = PlayRunsCommand(
+        request, err, [&](RunsControl& control, const std::function<void()>& whileWaiting) {
+            result = RunExpectedValue(request, control, whileWaiting);
+        });
+    if (stop.threadsFailed)
+        return kExitFile;
+    const int stopped = stop.signal;
 
     std::optional<std::string> sumsFailure;
     if (const auto path = options.values.find("--sums");
@@ -214,9 +170,7 @@ int Ev(const Options& options, std::ostream& out, std::ostream& err)
                 std::vector<PassRecord> { PassRecordOf(request, result.completeRuns) });
     }
 
-    out << "シード:" << request.seed << "\n";
-    out << "Play数:" << request.games << "  試行回数:" << request.runs
-        << "  設定:" << SettingPlanText(request.plan) << "  開始番号:" << request.firstRun << "\n";
+    WriteRunsHeading(out, request);
     out << "ヤメ時:" << QuitGamesText(request.quitGames)
         << "  座る区間:" << StretchesLabel(request.stretches)
         << "  交換率:" << ExchangeText(*exchange) << "枚/100円\n";
