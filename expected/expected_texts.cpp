@@ -77,6 +77,16 @@ std::string SignedMedalsText(double medals)
     return Formatted("%+.1f", rounded == 0 ? 0.0 : rounded);
 }
 
+// A 期待値's cells in the tables: ev, ev_lo, ev_hi, games, yen.
+void PointCells(TsvText& tsv, const ExpectedPoint& p, double exchange)
+{
+    tsv.Cell(DecimalText(p.medals))
+        .Cell(DecimalText(p.interval.low))
+        .Cell(DecimalText(p.interval.high))
+        .Cell(DecimalText(p.games))
+        .Cell(DecimalText(YenOf(p.medals, exchange)));
+}
+
 } // namespace
 
 std::string SignedYenText(double yen)
@@ -115,11 +125,7 @@ void WriteExpectedTables(
             for (std::size_t g = 0; g < kEntryPoints; ++g) {
                 const ExpectedPoint p = ExpectedAt(groups.Sums(i), y, g);
                 tsv.Cell(group).Cell(quit).Cell(std::to_string(g)).Cell(std::to_string(p.entries));
-                tsv.Cell(DecimalText(p.medals))
-                    .Cell(DecimalText(p.interval.low))
-                    .Cell(DecimalText(p.interval.high))
-                    .Cell(DecimalText(p.games))
-                    .Cell(DecimalText(YenOf(p.medals, exchange)));
+                PointCells(tsv, p, exchange);
                 tsv.EndLine();
             }
         }
@@ -145,11 +151,7 @@ void WriteExpectedTables(
         for (std::size_t y = 0; y < quits; ++y) {
             const ExpectedPoint p = ExpectedAt(groups.Sums(i), y, 0);
             tsv.Cell(ExpectedGroupText(groups.Setting(i))).Cell(std::to_string(sums.quitGames[y]));
-            tsv.Cell(DecimalText(p.medals))
-                .Cell(DecimalText(p.interval.low))
-                .Cell(DecimalText(p.interval.high))
-                .Cell(DecimalText(p.games))
-                .Cell(DecimalText(YenOf(p.medals, exchange)));
+            PointCells(tsv, p, exchange);
             tsv.EndLine();
         }
     }

@@ -31,25 +31,47 @@ std::optional<std::int32_t> ConvertHex(std::string_view digits)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+// An integer's text taken apart: spaces before it, then a sign, then a hexadecimal prefix ("$",
+// "x", "0x") or none; `digits` is what follows (not yet checked).
+struct IntegerParts
+{
+    bool negative = false;
+    bool hex = false;
+    std::string_view digits;
+};
+
+IntegerParts SplitInteger(std::string_view text)
+{
+    IntegerParts parts;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        parts.negative = text[i] == '-';
+        ++i;
+    }
+    std::string_view rest = text.substr(i);
+    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
+        parts.hex = true;
+        rest.remove_prefix(1);
+    } else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        parts.hex = true;
+        rest.remove_prefix(2);
+    }
+    parts.digits = rest;
+    return parts;
+}
+
 } // namespace
 
 std::optional<std::int32_t> ConvertInteger(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::string_view rest = text.substr(i);
-
+    const IntegerParts parts = SplitInteger(text);
     // A hexadecimal number ignores the sign written before its prefix.
-    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X'))
-        return ConvertHex(rest.substr(1));
-    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
-        return ConvertHex(rest.substr(2));
+    if (parts.hex)
+        return ConvertHex(parts.digits);
+    const bool negative = parts.negative;
+    const std::string_view rest = parts.digits;
 
     if (rest.empty())
         return std::nullopt;
@@ -78,23 +100,7 @@ Overflow OverflowOf(std::string_view text)
 {
     if (ConvertInteger(text))
         return Overflow::None;
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::string_view rest = text.substr(i);
-    bool hex = false;
-    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) {
-        hex = true;
-        rest.remove_prefix(1);
-    } else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        hex = true;
-        rest.remove_prefix(2);
-    }
+    const auto [negative, hex, rest] = SplitInteger(text);
     if (rest.empty())
         return Overflow::None;
     for (char c : rest) {

@@ -276,6 +276,17 @@
     return node;
   }
 
+  // A vertical line across the plot that the returned function moves to g.
+  function addCursor(svg, x, top, plotHeight, left) {
+    const cursor = svgElement("line", { class: "cursor", y1: top, y2: top + plotHeight, x1: left, x2: left });
+    svg.append(cursor);
+    return (g) => {
+      const xx = x(g).toFixed(1);
+      cursor.setAttribute("x1", xx);
+      cursor.setAttribute("x2", xx);
+    };
+  }
+
   // A chart of curves over g = 1..n: `scale` maps a value to 0..1 of the height (NaN: no point).
   function drawChart(svg, curves, scale, ticks, n) {
     svg.replaceChildren();
@@ -310,13 +321,7 @@
       }
       svg.append(svgElement("path", { d, class: "curve " + className }));
     }
-    const cursor = svgElement("line", { class: "cursor", y1: top, y2: top + plotHeight, x1: left, x2: left });
-    svg.append(cursor);
-    return (g) => {
-      const xx = x(g).toFixed(1);
-      cursor.setAttribute("x1", xx);
-      cursor.setAttribute("x2", xx);
-    };
+    return addCursor(svg, x, top, plotHeight, left);
   }
 
   const kHazardFloor = 1e-4;
@@ -601,13 +606,7 @@
       svg.append(svgElement("line", { class: "aim", x1: xx, x2: xx, y1: top, y2: top + plotHeight }));
       svg.append(svgElement("text", { class: "aim-label", x: Number(xx) - 3, y: top + 9, "text-anchor": "end" }, "狙い目"));
     }
-    const cursor = svgElement("line", { class: "cursor", y1: top, y2: top + plotHeight, x1: left, x2: left });
-    svg.append(cursor);
-    return (g) => {
-      const xx = x(g).toFixed(1);
-      cursor.setAttribute("x1", xx);
-      cursor.setAttribute("x2", xx);
-    };
+    return addCursor(svg, x, top, plotHeight, left);
   }
 
   function updateExpected(core) {
