@@ -77,7 +77,6 @@ ChartView::ChartView(QWidget* parent)
         // larger) fits them again, unless the user has zoomed.
         if (!zoomed && !refitting && plot.size() != fittedPlotSize) {
             refitting = true;
-            fittedPlotSize = plot.size();
             const std::array<AxisRange, 3> before { axes[0].home, axes[1].home, axes[2].home };
             FitHomeRanges();
             if (before != std::array<AxisRange, 3> { axes[0].home, axes[1].home, axes[2].home })
